@@ -32,23 +32,35 @@ constexpr std::size_t kMaxEntries = 10000;
 
 }  // namespace
 
-void Log::info(std::string_view text) { write(LogLevel::Info, text); }
-void Log::warning(std::string_view text) { write(LogLevel::Warning, text); }
-void Log::error(std::string_view text) { write(LogLevel::Error, text); }
+void Log::info(std::string_view text) {
+  write(LogLevel::Info, text);
+}
+void Log::warning(std::string_view text) {
+  write(LogLevel::Warning, text);
+}
+void Log::error(std::string_view text) {
+  write(LogLevel::Error, text);
+}
 
 void Log::write(LogLevel level, std::string_view text) {
   LogState& s = state();
-  if (s.entries.size() >= kMaxEntries) s.entries.erase(s.entries.begin(), s.entries.begin() + kMaxEntries / 10);
+  if (s.entries.size() >= kMaxEntries)
+    s.entries.erase(s.entries.begin(), s.entries.begin() + kMaxEntries / 10);
   s.entries.push_back({level, std::string(text)});
-  if (s.console) std::fprintf(stderr, "[%s] %.*s\n", prefix(level), static_cast<int>(text.size()), text.data());
+  if (s.console)
+    std::fprintf(stderr, "[%s] %.*s\n", prefix(level), static_cast<int>(text.size()), text.data());
   if (s.file) {
     std::fprintf(s.file, "[%s] %.*s\n", prefix(level), static_cast<int>(text.size()), text.data());
     std::fflush(s.file);
   }
 }
 
-const std::vector<LogEntry>& Log::entries() { return state().entries; }
-void Log::clear() { state().entries.clear(); }
+const std::vector<LogEntry>& Log::entries() {
+  return state().entries;
+}
+void Log::clear() {
+  state().entries.clear();
+}
 
 bool Log::contains(std::string_view text) {
   for (const auto& e : state().entries)
@@ -68,7 +80,9 @@ std::size_t Log::count(LogLevel level) {
   return n;
 }
 
-void Log::setConsole(bool on) { state().console = on; }
+void Log::setConsole(bool on) {
+  state().console = on;
+}
 
 bool Log::setFile(const std::string& path) {
   LogState& s = state();

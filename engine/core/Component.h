@@ -1,0 +1,89 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider;
+
+// A behaviour attached to a GameObject. The engine calls the hooks in one fixed order (Engine.h):
+//   awake       once, when the component first exists on an active object
+//   onEnable    each time it becomes enabled and active in the hierarchy
+//   start       once, before its first fixedUpdate or update
+//   fixedUpdate every physics step (0.02 s of game time)
+//   update      every frame
+//   lateUpdate  every frame, after routines, tweens and delayed calls
+//   onDisable   each time it stops being enabled and active
+//   onDestroy   once, when it is destroyed (only if it was awoken)
+// Contact hooks run after the physics step, from a buffer, for triggers against any collider.
+class Component : public Object {
+ public:
+  ~Component() override;
+
+  GameObject* gameObject() const { return owner_; }
+  Transform* transform() const;
+  const std::string& name() const;
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool on);
+  // Enabled and on an object that is active in the hierarchy.
+  bool isActiveAndEnabled() const;
+
+  // Timed routines: the first step runs at once; the routine stops without its remaining steps when
+  // this component is disabled or destroyed.
+  RoutineHandle startRoutine(Routine routine);
+  void stopRoutine(RoutineHandle& handle);
+  void stopAllRoutines();
+
+  // Delayed calls by name. Without a function, the method registered under that name is called.
+  void invoke(const std::string& name, float delaySeconds, std::function<void()> fn = {});
+  void invokeRepeating(const std::string& name, float delaySeconds, float repeatSeconds,
+                       std::function<void()> fn = {});
+  void cancelInvoke(const std::string& name);
+  void cancelInvoke();
+  bool isInvoking(const std::string& name) const;
+
+  // Operations callable by name (buttons, host callbacks, delayed calls). The argument may be empty.
+  using Method = std::function<void(const std::string&)>;
+  void registerMethod(const std::string& name, Method fn);
+  void registerMethod(const std::string& name, std::function<void()> fn);
+  bool hasMethod(const std::string& name) const { return methods_.count(name) != 0; }
+  bool callMethod(const std::string& name, const std::string& arg = {});
+
+  virtual void awake() {}
+  virtual void onEnable() {}
+  virtual void start() {}
+  virtual void fixedUpdate() {}
+  virtual void update() {}
+  virtual void lateUpdate() {}
+  virtual void onDisable() {}
+  virtual void onDestroy() {}
+  virtual void onTriggerEnter(Collider&) {}
+  virtual void onTriggerStay(Collider&) {}
+  virtual void onTriggerExit(Collider&) {}
+
+ protected:
+  Component() = default;
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool liveEnabled_ = false;  // onEnable ran without a matching onDisable
+  bool destroyed_ = false;
+  int activeSlot_ = -1;  // index in the engine's list of live components
+  int ownedRoutines_ = 0;
+  std::unordered_map<std::string, Method> methods_;
+};
+
+}  // namespace engine

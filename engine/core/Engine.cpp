@@ -1,0 +1,514 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+Engine* g_current = nullptr;
+constexpr double kTimeEpsilon = 1e-6;
+}  // namespace
+
+struct Engine::RoutineSlot {
+  std::uint64_t id = 0;
+  Routine::HandleType h;
+  Component* owner = nullptr;
+  Handle<Component> ownerHandle;
+  bool running = false;
+  bool dead = false;
+};
+
+struct Engine::DelayedCall {
+  Component* owner = nullptr;
+  Handle<Component> ownerHandle;
+  std::string name;
+  double due = 0.0;
+  float repeat = 0.0f;
+  std::function<void()> fn;
+  bool dead = false;
+};
+
+Engine::Engine() : scenes_(*this) {
+  previous_ = g_current;
+  g_current = this;
+}
+
+Engine::~Engine() {
+  // Objects first: their onDestroy may still talk to systems, which are members destroyed after.
+  for (auto& o : objects_) o->persistent_ = false;
+  clearScene();
+  for (auto& r : routines_)
+    if (!r->dead && r->h) r->h.destroy();
+  routines_.clear();
+  routineById_.clear();
+  delayed_.clear();
+  systemOrder_.clear();
+  systems_.clear();
+  g_current = previous_;
+}
+
+Engine& Engine::current() {
+  assert(g_current && "no engine is running");
+  return *g_current;
+}
+
+bool Engine::exists() {
+  return g_current != nullptr;
+}
+
+// ---- objects and lifecycle ----
+
+GameObject* Engine::newObject(const std::string& name, Transform* parent) {
+  objects_.push_back(std::unique_ptr<GameObject>(new GameObject(this, name)));
+  GameObject* g = objects_.back().get();
+  if (parent) g->transform()->setParent(parent, false);
+  return g;
+}
+
+void Engine::attached(Component* c) {
+  if (c->owner_->activeInHierarchy()) activate(c);
+}
+
+void Engine::activate(Component* c) {
+  if (c->destroyed_) return;
+  GameObject* g = c->owner_;
+  if (!g->activeInHierarchy()) return;
+  if (buildDepth_ > 0) {
+    if (std::find(deferredActivation_.begin(), deferredActivation_.end(), c) == deferredActivation_.end())
+      deferredActivation_.push_back(c);
+    return;
+  }
+  if (!c->awoken_) {
+    c->awoken_ = true;
+    c->awake();
+    if (c->destroyed_ || !g->activeInHierarchy()) return;
+  }
+  if (c->enabled_ && !c->liveEnabled_) {
+    c->liveEnabled_ = true;
+    addLive(c);
+    c->onEnable();
+    if (!c->started_) pendingStart_.push_back(c);
+  }
+}
+
+void Engine::deactivate(Component* c) {
+  if (!c->liveEnabled_) return;
+  c->liveEnabled_ = false;
+  removeLive(c);
+  cancelRoutinesOf(c);
+  c->onDisable();
+}
+
+void Engine::refreshSubtree(GameObject* obj) {
+  bool active = obj->activeInHierarchy();
+  // Index loop: hooks may add components to this object.
+  for (std::size_t i = 0; i < obj->components_.size(); ++i) {
+    Component* c = obj->components_[i].get();
+    if (active && c->enabled_)
+      activate(c);
+    else if (active && !c->awoken_)
+      activate(c);
+    else
+      deactivate(c);
+  }
+  std::vector<Transform*> children = obj->transform()->children();
+  for (Transform* t : children) refreshSubtree(t->gameObject());
+}
+
+void Engine::addLive(Component* c) {
+  c->activeSlot_ = static_cast<int>(live_.size());
+  live_.push_back(c);
+}
+
+void Engine::removeLive(Component* c) {
+  int slot = c->activeSlot_;
+  if (slot < 0) return;
+  c->activeSlot_ = -1;
+  if (walkDepth_ > 0) {
+    live_[slot] = nullptr;  // compacted when the walk ends, keeping the order
+    return;
+  }
+  Component* last = live_.back();
+  live_[slot] = last;
+  if (last) last->activeSlot_ = slot;
+  live_.pop_back();
+}
+
+template <class F>
+void Engine::forEachLive(F&& f) {
+  ++walkDepth_;
+  const std::size_t n = live_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = live_[i];
+    if (c && c->started_ && !c->destroyRequested_ && !c->owner_->destroyRequested_) f(c);
+  }
+  if (--walkDepth_ == 0) {
+    std::size_t w = 0;
+    for (std::size_t i = 0; i < live_.size(); ++i) {
+      if (!live_[i]) continue;
+      live_[i]->activeSlot_ = static_cast<int>(w);
+      live_[w++] = live_[i];
+    }
+    live_.resize(w);
+  }
+}
+
+void Engine::runPendingStarts() {
+  while (!pendingStart_.empty()) {
+    std::vector<Component*> batch;
+    batch.swap(pendingStart_);
+    for (Component* c : batch) {
+      // A component destroyed before it started is gone from the list (destroyComponentNow).
+      if (c->started_ || !c->liveEnabled_) continue;
+      c->started_ = true;
+      c->start();
+    }
+  }
+}
+
+Engine::BuildScope::BuildScope(Engine& e) : e_(e) {
+  ++e_.buildDepth_;
+}
+
+Engine::BuildScope::~BuildScope() {
+  if (--e_.buildDepth_ > 0) return;
+  while (!e_.deferredActivation_.empty()) {
+    std::vector<Component*> batch;
+    batch.swap(e_.deferredActivation_);
+    for (Component* c : batch) e_.activate(c);
+  }
+}
+
+void Engine::destroy(GameObject* obj) {
+  if (!obj || obj->destroyRequested_) return;
+  std::vector<GameObject*> stack{obj};
+  while (!stack.empty()) {
+    GameObject* g = stack.back();
+    stack.pop_back();
+    g->destroyRequested_ = true;
+    for (Transform* t : g->transform()->children()) stack.push_back(t->gameObject());
+  }
+  destroyQueue_.push_back(obj);
+}
+
+void Engine::destroy(GameObject* obj, float delaySeconds) {
+  if (!obj) return;
+  if (delaySeconds <= 0.0f) return destroy(obj);
+  Handle<GameObject> h(obj);
+  // Kept in the delayed-call list without an owner component.
+  auto call = std::make_unique<DelayedCall>();
+  call->name = "destroy";
+  call->due = clock_.time + delaySeconds;
+  call->fn = [this, h] {
+    if (GameObject* g = h.get()) destroy(g);
+  };
+  delayed_.push_back(std::move(call));
+}
+
+void Engine::destroy(Component* c) {
+  if (!c || c->destroyRequested_) return;
+  c->destroyRequested_ = true;
+  componentDestroyQueue_.push_back(c);
+}
+
+void Engine::destroyComponentNow(Component* c) {
+  deactivate(c);
+  c->destroyed_ = true;
+  cancelRoutinesOf(c);
+  cancelInvoke(c, nullptr);
+  pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), c), pendingStart_.end());
+  deferredActivation_.erase(std::remove(deferredActivation_.begin(), deferredActivation_.end(), c),
+                            deferredActivation_.end());
+  if (c->awoken_) c->onDestroy();
+  for (EngineSystem* s : systemOrder_) s->onComponentDestroyed(*c);
+}
+
+void Engine::destroyNow(GameObject* obj) {
+  // Collect the subtree, parents before children.
+  std::vector<GameObject*> tree{obj};
+  for (std::size_t i = 0; i < tree.size(); ++i)
+    for (Transform* t : tree[i]->transform()->children()) tree.push_back(t->gameObject());
+  for (GameObject* g : tree) g->destroyRequested_ = true;
+  for (GameObject* g : tree)
+    for (std::size_t i = 0; i < g->components_.size(); ++i) deactivate(g->components_[i].get());
+  for (GameObject* g : tree)
+    for (std::size_t i = 0; i < g->components_.size(); ++i) {
+      Component* c = g->components_[i].get();
+      if (!c->destroyed_) destroyComponentNow(c);
+    }
+  for (GameObject* g : tree)
+    for (EngineSystem* s : systemOrder_) s->onObjectDestroyed(*g);
+  obj->transform()->detachFromParent();
+  for (GameObject* g : tree) {
+    *g->token_ = nullptr;  // handles read null from here on
+    g->persistent_ = false;
+  }
+}
+
+void Engine::flushDestroyed() {
+  bool any = false;
+  while (!componentDestroyQueue_.empty() || !destroyQueue_.empty()) {
+    std::vector<Component*> comps;
+    comps.swap(componentDestroyQueue_);
+    for (Component* c : comps) {
+      if (c->destroyed_) continue;
+      destroyComponentNow(c);
+      auto& list = c->owner_->components_;
+      list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
+    }
+    std::vector<GameObject*> objs;
+    objs.swap(destroyQueue_);
+    for (GameObject* g : objs) {
+      if (!*g->token_) continue;  // freed as part of an earlier subtree
+      destroyNow(g);
+      any = true;
+    }
+  }
+  if (any) std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !*o->token_; });
+}
+
+void Engine::destroyImmediate(GameObject* obj) {
+  if (!obj || !*obj->token_) return;
+  destroyNow(obj);
+  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !*o->token_; });
+}
+
+void Engine::dontDestroyOnLoad(GameObject* obj) {
+  if (!obj) return;
+  Transform* root = obj->transform()->root();
+  std::vector<Transform*> stack{root};
+  while (!stack.empty()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    t->gameObject()->persistent_ = true;
+    for (Transform* c : t->children()) stack.push_back(c);
+  }
+}
+
+void Engine::clearScene() {
+  std::vector<GameObject*> roots;
+  for (auto& o : objects_)
+    if (!o->transform()->parent() && !o->persistent_ && *o->token_) roots.push_back(o.get());
+  for (GameObject* g : roots)
+    if (*g->token_) destroyNow(g);
+  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !*o->token_; });
+  destroyQueue_.erase(std::remove_if(destroyQueue_.begin(), destroyQueue_.end(),
+                                     [this](GameObject* g) {
+                                       for (auto& o : objects_)
+                                         if (o.get() == g) return false;
+                                       return true;
+                                     }),
+                      destroyQueue_.end());
+}
+
+bool Engine::sendMessage(const std::string& objectName, const std::string& method, const std::string& arg) {
+  GameObject* g = GameObject::find(objectName);
+  if (!g) {
+    Log::warning("sendMessage: no active object named \"" + objectName + "\" for " + method);
+    return false;
+  }
+  if (!g->sendMessage(method, arg)) {
+    Log::warning("sendMessage: \"" + objectName + "\" has no method " + method);
+    return false;
+  }
+  return true;
+}
+
+// ---- routines ----
+
+RoutineHandle Engine::startRoutine(Component* owner, Routine routine) {
+  Routine::HandleType h = routine.release();
+  if (!h) return {};
+  if (!owner || !owner->liveEnabled_) {
+    Log::warning("a routine cannot start on an inactive or disabled component");
+    h.destroy();
+    return {};
+  }
+  auto slot = std::make_unique<RoutineSlot>();
+  slot->id = nextRoutineId_++;
+  slot->h = h;
+  slot->owner = owner;
+  slot->ownerHandle = Handle<Component>(owner);
+  RoutineSlot* s = slot.get();
+  routines_.push_back(std::move(slot));
+  routineById_[s->id] = s;
+  ++owner->ownedRoutines_;
+  std::uint64_t id = s->id;
+  s->running = true;
+  h.resume();
+  s->running = false;
+  if (h.done() || s->dead) {
+    if (!s->dead) {
+      s->dead = true;
+      --owner->ownedRoutines_;
+    }
+    h.destroy();
+    s->h = {};
+    routineById_.erase(id);
+  }
+  return RoutineHandle(id);
+}
+
+void Engine::stopRoutine(std::uint64_t id) {
+  auto it = routineById_.find(id);
+  if (it == routineById_.end()) return;
+  RoutineSlot* s = it->second;
+  if (s->dead) return;
+  s->dead = true;
+  if (Component* o = s->ownerHandle.get()) --o->ownedRoutines_;
+  routineById_.erase(it);
+  if (!s->running) {
+    s->h.destroy();
+    s->h = {};
+  }
+}
+
+bool Engine::isRoutineRunning(std::uint64_t id) const {
+  return routineById_.count(id) != 0;
+}
+
+std::size_t Engine::routineCount() const {
+  return routineById_.size();
+}
+
+void Engine::cancelRoutinesOf(Component* c) {
+  if (c->ownedRoutines_ == 0) return;
+  for (auto& s : routines_)
+    if (!s->dead && s->owner == c) stopRoutine(s->id);
+  c->ownedRoutines_ = 0;
+}
+
+void Engine::resumeRoutines() {
+  const std::size_t n = routines_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    RoutineSlot* s = routines_[i].get();
+    if (s->dead) continue;
+    Component* owner = s->ownerHandle.get();
+    if (!owner || !owner->liveEnabled_) {
+      stopRoutine(s->id);
+      continue;
+    }
+    const RoutineWait& w = s->h.promise().wait;
+    if (clock_.frameCount <= w.frame) continue;
+    bool ready = false;
+    switch (w.kind) {
+      case RoutineWait::Kind::NextFrame:
+        ready = true;
+        break;
+      case RoutineWait::Kind::GameSeconds:
+        ready = clock_.time + kTimeEpsilon >= w.until;
+        break;
+      case RoutineWait::Kind::RealSeconds:
+        ready = clock_.unscaledTime + kTimeEpsilon >= w.until;
+        break;
+      case RoutineWait::Kind::Until:
+        ready = !w.predicate || w.predicate();
+        break;
+    }
+    if (!ready || s->dead) continue;
+    s->running = true;
+    s->h.resume();
+    s->running = false;
+    if (s->h.done() || s->dead) {
+      if (!s->dead) stopRoutine(s->id);
+      if (s->h) {
+        s->h.destroy();
+        s->h = {};
+      }
+    }
+  }
+  std::erase_if(routines_, [](const std::unique_ptr<RoutineSlot>& s) { return s->dead; });
+}
+
+// ---- delayed calls ----
+
+void Engine::invoke(Component* owner, const std::string& name, float delay, float repeat,
+                    std::function<void()> fn) {
+  auto call = std::make_unique<DelayedCall>();
+  call->owner = owner;
+  call->ownerHandle = Handle<Component>(owner);
+  call->name = name;
+  call->due = clock_.time + std::max(0.0f, delay);
+  call->repeat = repeat;
+  call->fn = std::move(fn);
+  delayed_.push_back(std::move(call));
+}
+
+void Engine::cancelInvoke(Component* owner, const std::string* name) {
+  for (auto& d : delayed_)
+    if (d->owner == owner && (!name || d->name == *name)) d->dead = true;
+}
+
+bool Engine::isInvoking(const Component* owner, const std::string& name) const {
+  for (auto& d : delayed_)
+    if (!d->dead && d->owner == owner && d->name == name) return true;
+  return false;
+}
+
+void Engine::runDelayedCalls() {
+  const std::size_t n = delayed_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    DelayedCall* d = delayed_[i].get();
+    if (d->dead) continue;
+    Component* owner = d->ownerHandle.get();
+    if (d->owner && !owner) {
+      d->dead = true;
+      continue;
+    }
+    if (clock_.time + kTimeEpsilon < d->due) continue;
+    if (d->repeat > 0.0f)
+      d->due += d->repeat;
+    else
+      d->dead = true;
+    if (d->fn) {
+      auto fn = d->fn;  // the call may cancel itself
+      fn();
+    } else if (owner && !owner->callMethod(d->name)) {
+      Log::warning("delayed call: " + owner->name() + " has no method named " + d->name);
+      d->dead = true;
+    }
+  }
+  std::erase_if(delayed_, [](const std::unique_ptr<DelayedCall>& d) { return d->dead; });
+}
+
+// ---- the frame ----
+
+void Engine::step(float realDt) {
+  inFrame_ = true;
+  clock_.frameCount++;
+  clock_.unscaledDeltaTime = realDt;
+  clock_.unscaledTime += realDt;
+  float dt = std::min(realDt, clock_.maximumDeltaTime) * clock_.timeScale;
+  clock_.deltaTime = dt;
+  clock_.time += dt;
+
+  for (EngineSystem* s : systemOrder_) s->onFrameStart();
+  runPendingStarts();
+
+  while (clock_.fixedTime + clock_.fixedDeltaTime <= clock_.time + kTimeEpsilon) {
+    clock_.fixedTime += clock_.fixedDeltaTime;
+    clock_.inFixedStep = true;
+    clock_.deltaTime = clock_.fixedDeltaTime;
+    forEachLive([](Component* c) { c->fixedUpdate(); });
+    for (EngineSystem* s : systemOrder_) s->onFixedStep(clock_.fixedDeltaTime);
+    clock_.inFixedStep = false;
+    clock_.deltaTime = dt;
+    runPendingStarts();
+  }
+  runPendingStarts();
+
+  forEachLive([](Component* c) { c->update(); });
+  resumeRoutines();
+  runDelayedCalls();
+  for (EngineSystem* s : systemOrder_) s->onAfterRoutines();
+  forEachLive([](Component* c) { c->lateUpdate(); });
+  for (EngineSystem* s : systemOrder_) s->onRender();
+  flushDestroyed();
+  scenes_.frameEnd();
+  for (EngineSystem* s : systemOrder_) s->onFrameEnd();
+  inFrame_ = false;
+}
+
+}  // namespace engine

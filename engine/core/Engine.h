@@ -1,0 +1,179 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Templates.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+// A part of the engine that takes a turn in the frame (physics, tweens, input, drawing, audio, HTTP).
+// Systems are created on first use with Engine::system<T>() and live as long as the engine.
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  virtual void onFrameStart() {}                  // before any fixed step: input, HTTP polling
+  virtual void onFixedStep(float) {}              // after the fixed updates: the physics step and contacts
+  virtual void onAfterRoutines() {}               // with the delayed calls: tweens
+  virtual void onRender() {}                      // after the late updates
+  virtual void onFrameEnd() {}                    // after deferred destruction
+  virtual void onObjectDestroyed(GameObject&) {}  // an object is about to be freed
+  virtual void onComponentDestroyed(Component&) {}
+  virtual void onLayerChanged(GameObject&) {}  // takes effect from the next physics step
+};
+
+// The engine: one scene of objects, the clocks, the frame loop, routines, delayed calls, templates
+// and the build list. One engine runs at a time; the newest constructed one is current.
+//
+// One frame (step):
+//   clocks advance -> systems' onFrameStart -> pending starts -> fixed steps while fixedTime lags
+//   game time (each: fixedUpdate on live components, then systems' onFixedStep) -> update ->
+//   routines resume -> delayed calls, then systems' onAfterRoutines -> lateUpdate -> onRender ->
+//   deferred destruction -> a requested scene load -> systems' onFrameEnd.
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& current();
+  static bool exists();
+  bool inFrame() const { return inFrame_; }
+
+  void step(float realDeltaSeconds);
+  Clock& clock() { return clock_; }
+  SceneManager& scenes() { return scenes_; }
+  Templates& templates() { return templates_; }
+
+  template <class T>
+  T& system() {
+    auto it = systems_.find(std::type_index(typeid(T)));
+    if (it != systems_.end()) return static_cast<T&>(*it->second);
+    auto s = std::make_unique<T>();
+    T& ref = *s;
+    systemOrder_.push_back(s.get());
+    systems_.emplace(std::type_index(typeid(T)), std::move(s));
+    return ref;
+  }
+  template <class T>
+  T* findSystem() {
+    auto it = systems_.find(std::type_index(typeid(T)));
+    return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+
+  // Every object of the scene (roots and children), in creation order.
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+  std::size_t objectCount() const { return objects_.size(); }
+
+  // Requests destruction; the object (with its children) or component is freed at the end of the frame.
+  void destroy(GameObject* obj);
+  void destroy(Component* c);
+  void destroy(GameObject* obj, float delaySeconds);
+  // Frees at once; for scene unloading and tests.
+  void destroyImmediate(GameObject* obj);
+  // The root of obj survives later scene loads.
+  void dontDestroyOnLoad(GameObject* obj);
+  // Destroys every object that does not survive scene loads, at once.
+  void clearScene();
+
+  template <class T>
+  T* findObjectOfType(bool includeInactive = false) const {
+    for (const auto& o : objects_) {
+      if (o->destroyRequested_ || (!includeInactive && !o->activeInHierarchy())) continue;
+      if (T* t = o->getComponent<T>()) return t;
+    }
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (const auto& o : objects_) {
+      if (o->destroyRequested_ || (!includeInactive && !o->activeInHierarchy())) continue;
+      for (T* t : o->getComponents<T>()) out.push_back(t);
+    }
+    return out;
+  }
+
+  // While a build scope is open, awake and onEnable of new components wait until it closes, so a
+  // recipe can set fields before the component first runs. Scopes nest.
+  class BuildScope {
+   public:
+    explicit BuildScope(Engine& e);
+    ~BuildScope();
+    BuildScope(const BuildScope&) = delete;
+    BuildScope& operator=(const BuildScope&) = delete;
+
+   private:
+    Engine& e_;
+  };
+
+  // Calls a method by name on the named object's components; false (and a log line) when not found.
+  bool sendMessage(const std::string& objectName, const std::string& method, const std::string& arg = {});
+
+  // Routine bookkeeping (used by Component and RoutineHandle).
+  RoutineHandle startRoutine(Component* owner, Routine routine);
+  void stopRoutine(std::uint64_t id);
+  bool isRoutineRunning(std::uint64_t id) const;
+  std::size_t routineCount() const;
+
+  // Delayed calls (used by Component).
+  void invoke(Component* owner, const std::string& name, float delay, float repeat, std::function<void()> fn);
+  void cancelInvoke(Component* owner, const std::string* name);
+  bool isInvoking(const Component* owner, const std::string& name) const;
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  friend class SceneManager;
+  struct RoutineSlot;
+  struct DelayedCall;
+
+  GameObject* newObject(const std::string& name, Transform* parent);
+  void attached(Component* c);
+  void activate(Component* c);    // awake and onEnable as its state requires
+  void deactivate(Component* c);  // onDisable when it had run onEnable
+  void refreshSubtree(GameObject* obj);
+  void addLive(Component* c);
+  void removeLive(Component* c);
+  void runPendingStarts();
+  void resumeRoutines();
+  void runDelayedCalls();
+  void destroyNow(GameObject* obj);
+  void destroyComponentNow(Component* c);
+  void flushDestroyed();
+  void cancelRoutinesOf(Component* c);
+  template <class F>
+  void forEachLive(F&& f);
+
+  Clock clock_;
+  SceneManager scenes_;
+  Templates templates_;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::unordered_map<const GameObject*, std::size_t> objectIndex_;
+  std::vector<Component*> live_;  // enabled components on active objects; null holes compact after walks
+  int walkDepth_ = 0;
+  std::vector<Component*> pendingStart_;
+  std::vector<Component*> deferredActivation_;
+  int buildDepth_ = 0;
+  bool inFrame_ = false;
+  std::vector<GameObject*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
+  std::vector<std::unique_ptr<RoutineSlot>> routines_;
+  std::unordered_map<std::uint64_t, RoutineSlot*> routineById_;
+  std::uint64_t nextRoutineId_ = 1;
+  std::vector<std::unique_ptr<DelayedCall>> delayed_;
+  std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> systems_;
+  std::vector<EngineSystem*> systemOrder_;
+  Engine* previous_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#include "engine/core/Templates.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+void Templates::define(const std::string& name, Recipe recipe) {
+  recipes_[name] = std::move(recipe);
+}
+
+std::vector<std::string> Templates::names() const {
+  std::vector<std::string> out;
+  for (auto& [n, r] : recipes_) out.push_back(n);
+  return out;
+}
+
+GameObject* Templates::instantiate(const std::string& name, const glm::vec3& position,
+                                   const glm::quat& rotation, Transform* parent) {
+  auto it = recipes_.find(name);
+  if (it == recipes_.end()) {
+    Log::error("no template named \"" + name + "\"");
+    return nullptr;
+  }
+  Engine& e = Engine::current();
+  Engine::BuildScope scope(e);
+  GameObject* g = it->second();
+  if (!g) {
+    Log::error("template \"" + name + "\" built nothing");
+    return nullptr;
+  }
+  g->setName(name + "(Clone)");
+  if (parent) g->transform()->setParent(parent, false);
+  g->transform()->setPosition(position);
+  g->transform()->setRotation(rotation);
+  return g;
+}
+
+GameObject* Templates::instantiate(const std::string& name, Transform* parent) {
+  auto it = recipes_.find(name);
+  if (it == recipes_.end()) {
+    Log::error("no template named \"" + name + "\"");
+    return nullptr;
+  }
+  Engine& e = Engine::current();
+  Engine::BuildScope scope(e);
+  GameObject* g = it->second();
+  if (!g) {
+    Log::error("template \"" + name + "\" built nothing");
+    return nullptr;
+  }
+  g->setName(name + "(Clone)");
+  if (parent) g->transform()->setParent(parent, false);
+  return g;
+}
+
+}  // namespace engine

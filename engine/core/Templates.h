@@ -1,0 +1,35 @@
+#pragma once
+
+#include <functional>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+// Named recipes that build a fresh object tree. Building by recipe means a copy never shares
+// component references with another copy.
+class Templates {
+ public:
+  using Recipe = std::function<GameObject*()>;
+
+  void define(const std::string& name, Recipe recipe);
+  bool has(const std::string& name) const { return recipes_.count(name) != 0; }
+  std::vector<std::string> names() const;
+  // Builds a copy named "<name>(Clone)" at the pose, under the parent (world pose kept). An unknown
+  // name is logged and gives null. Awake and onEnable of the copy run after the recipe returned.
+  GameObject* instantiate(const std::string& name, const glm::vec3& position = glm::vec3(0.0f),
+                          const glm::quat& rotation = glm::quat(1, 0, 0, 0), Transform* parent = nullptr);
+  GameObject* instantiate(const std::string& name, Transform* parent);
+  void clear() { recipes_.clear(); }
+
+ private:
+  std::map<std::string, Recipe> recipes_;
+};
+
+}  // namespace engine

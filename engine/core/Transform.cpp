@@ -1,0 +1,199 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+#include <cassert>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/math/MathUtil.h"
+
+namespace engine {
+
+void Transform::touch() {
+  ++version_;
+  for (Transform* c : children_) c->touch();
+}
+
+void Transform::setLocalPosition(const glm::vec3& p) {
+  localPosition_ = p;
+  touch();
+}
+
+void Transform::setLocalRotation(const glm::quat& q) {
+  localRotation_ = glm::normalize(q);
+  touch();
+}
+
+void Transform::setLocalScale(const glm::vec3& s) {
+  localScale_ = s;
+  touch();
+}
+
+glm::mat4 Transform::localToWorldMatrix() const {
+  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                    glm::scale(glm::mat4(1.0f), localScale_);
+  return parent_ ? parent_->localToWorldMatrix() * local : local;
+}
+
+glm::mat4 Transform::worldToLocalMatrix() const {
+  return glm::inverse(localToWorldMatrix());
+}
+
+glm::vec3 Transform::position() const {
+  if (!parent_) return localPosition_;
+  return parent_->transformPoint(localPosition_);
+}
+
+glm::quat Transform::rotation() const {
+  return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+}
+
+glm::vec3 Transform::lossyScale() const {
+  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
+
+void Transform::setPosition(const glm::vec3& p) {
+  localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+  touch();
+}
+
+void Transform::setRotation(const glm::quat& q) {
+  localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : glm::normalize(q);
+  touch();
+}
+
+void Transform::setPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
+  setPosition(p);
+  setRotation(q);
+}
+
+glm::vec3 Transform::eulerAngles() const {
+  return MathUtil::eulerAngles(rotation());
+}
+glm::vec3 Transform::localEulerAngles() const {
+  return MathUtil::eulerAngles(localRotation_);
+}
+void Transform::setEulerAngles(const glm::vec3& d) {
+  setRotation(MathUtil::euler(d.x, d.y, d.z));
+}
+void Transform::setLocalEulerAngles(const glm::vec3& d) {
+  setLocalRotation(MathUtil::euler(d.x, d.y, d.z));
+}
+
+glm::vec3 Transform::forward() const {
+  return rotation() * glm::vec3(0, 0, 1);
+}
+glm::vec3 Transform::right() const {
+  return rotation() * glm::vec3(1, 0, 0);
+}
+glm::vec3 Transform::up() const {
+  return rotation() * glm::vec3(0, 1, 0);
+}
+
+void Transform::translate(const glm::vec3& delta, bool worldSpace) {
+  setPosition(position() + (worldSpace ? delta : rotation() * delta));
+}
+
+void Transform::rotate(const glm::vec3& e, bool worldSpace) {
+  glm::quat q = MathUtil::euler(e.x, e.y, e.z);
+  if (worldSpace)
+    setRotation(q * rotation());
+  else
+    setLocalRotation(localRotation_ * q);
+}
+
+void Transform::lookAt(const glm::vec3& target, const glm::vec3& worldUp) {
+  setRotation(MathUtil::lookRotation(target - position(), worldUp));
+}
+
+glm::vec3 Transform::transformPoint(const glm::vec3& p) const {
+  return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1.0f));
+}
+
+glm::vec3 Transform::inverseTransformPoint(const glm::vec3& p) const {
+  return glm::vec3(worldToLocalMatrix() * glm::vec4(p, 1.0f));
+}
+
+glm::vec3 Transform::transformDirection(const glm::vec3& d) const {
+  return rotation() * d;
+}
+glm::vec3 Transform::inverseTransformDirection(const glm::vec3& d) const {
+  return glm::inverse(rotation()) * d;
+}
+
+Transform* Transform::root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return t;
+}
+
+void Transform::detachFromParent() {
+  if (!parent_) return;
+  auto& sib = parent_->children_;
+  sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+  parent_ = nullptr;
+}
+
+bool Transform::isChildOf(const Transform* ancestor) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == ancestor) return true;
+  return false;
+}
+
+void Transform::setParent(Transform* parent, bool worldPositionStays) {
+  if (parent == parent_) return;
+  assert(!(parent && parent->isChildOf(this)) && "an object cannot become a child of its own descendant");
+  if (parent && parent->isChildOf(this)) return;
+  glm::vec3 wp = position();
+  glm::quat wr = rotation();
+  glm::vec3 ws = lossyScale();
+  bool wasActive = owner_->activeInHierarchy();
+  detachFromParent();
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+  if (worldPositionStays) {
+    glm::vec3 ps = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
+    localPosition_ = parent_ ? parent_->inverseTransformPoint(wp) : wp;
+    localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * wr) : wr;
+    localScale_ = glm::vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                            ps.z != 0 ? ws.z / ps.z : ws.z);
+  }
+  touch();
+  owner_->onHierarchyActiveChanged(wasActive);
+}
+
+Transform* Transform::find(std::string_view path) const {
+  std::string_view head = path;
+  std::string_view rest;
+  if (auto slash = path.find('/'); slash != std::string_view::npos) {
+    head = path.substr(0, slash);
+    rest = path.substr(slash + 1);
+  }
+  for (Transform* c : children_) {
+    if (c->owner_->name() == head) {
+      if (rest.empty()) return c;
+      if (Transform* found = c->find(rest)) return found;
+    }
+  }
+  return nullptr;
+}
+
+int Transform::siblingIndex() const {
+  if (!parent_) return 0;
+  auto& sib = parent_->children_;
+  return static_cast<int>(std::find(sib.begin(), sib.end(), this) - sib.begin());
+}
+
+void Transform::setSiblingIndex(int index) {
+  if (!parent_) return;
+  auto& sib = parent_->children_;
+  sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+  index = std::clamp(index, 0, static_cast<int>(sib.size()));
+  sib.insert(sib.begin() + index, this);
+}
+
+void Transform::setAsLastSibling() {
+  if (parent_) setSiblingIndex(static_cast<int>(parent_->children_.size()));
+}
+
+}  // namespace engine

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+
+// Position, rotation and scale of an object relative to its parent, with ordered children.
+// World values are computed on demand from the parent chain. Every change bumps a version number on
+// the transform and all its descendants, so systems (physics, culling) can skip unchanged objects.
+class Transform {
+ public:
+  explicit Transform(GameObject* owner) : owner_(owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject* gameObject() const { return owner_; }
+
+  const glm::vec3& localPosition() const { return localPosition_; }
+  const glm::quat& localRotation() const { return localRotation_; }
+  const glm::vec3& localScale() const { return localScale_; }
+  void setLocalPosition(const glm::vec3& p);
+  void setLocalRotation(const glm::quat& q);
+  void setLocalScale(const glm::vec3& s);
+
+  glm::vec3 position() const;
+  glm::quat rotation() const;
+  // Scale in world space, ignoring skew (product of the chain's scales).
+  glm::vec3 lossyScale() const;
+  void setPosition(const glm::vec3& p);
+  void setRotation(const glm::quat& q);
+  void setPositionAndRotation(const glm::vec3& p, const glm::quat& q);
+
+  // Euler angles in degrees, applied z, then x, then y; read back in [0, 360).
+  glm::vec3 eulerAngles() const;
+  glm::vec3 localEulerAngles() const;
+  void setEulerAngles(const glm::vec3& degrees);
+  void setLocalEulerAngles(const glm::vec3& degrees);
+
+  glm::vec3 forward() const;
+  glm::vec3 right() const;
+  glm::vec3 up() const;
+
+  void translate(const glm::vec3& delta, bool worldSpace = false);
+  // Rotates by Euler degrees about the local axes (or world axes).
+  void rotate(const glm::vec3& eulerDegrees, bool worldSpace = false);
+  void lookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
+
+  glm::mat4 localToWorldMatrix() const;
+  glm::mat4 worldToLocalMatrix() const;
+  glm::vec3 transformPoint(const glm::vec3& local) const;
+  glm::vec3 inverseTransformPoint(const glm::vec3& world) const;
+  glm::vec3 transformDirection(const glm::vec3& local) const;
+  glm::vec3 inverseTransformDirection(const glm::vec3& world) const;
+
+  Transform* parent() const { return parent_; }
+  Transform* root();
+  // Re-parents; with worldPositionStays the world pose is kept, else the local values are kept.
+  void setParent(Transform* parent, bool worldPositionStays = true);
+  std::size_t childCount() const { return children_.size(); }
+  Transform* child(std::size_t index) const { return children_.at(index); }
+  const std::vector<Transform*>& children() const { return children_; }
+  // A direct child by name, or a path of names separated by '/'.
+  Transform* find(std::string_view path) const;
+  int siblingIndex() const;
+  void setSiblingIndex(int index);
+  void setAsFirstSibling() { setSiblingIndex(0); }
+  void setAsLastSibling();
+  bool isChildOf(const Transform* ancestor) const;
+
+  std::uint32_t version() const { return version_; }
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  void touch();
+  void detachFromParent();
+
+  GameObject* owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  glm::vec3 localPosition_{0.0f};
+  glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 localScale_{1.0f};
+  std::uint32_t version_ = 1;
+};
+
+}  // namespace engine

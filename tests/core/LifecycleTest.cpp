@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include "tests/core/CoreTestUtil.h"
+
+using namespace engine;
+using enginetest::Recorder;
+
+namespace {
+
+class Lifecycle : public ::testing::Test {
+ protected:
+  enginetest::QuietLog quiet;
+  std::vector<std::string> j;  // outlives the engine, whose teardown still reports onDestroy
+  Engine e;
+};
+
+TEST_F(Lifecycle, FirstFrameRunsHooksInOrder) {
+  GameObject* g = GameObject::create("a");
+  g->addComponent<Recorder>(&j, "a");
+  EXPECT_EQ(j, (std::vector<std::string>{"a:awake", "a:onEnable"}));
+  j.clear();
+  e.step(0.02f);
+  EXPECT_EQ(j, (std::vector<std::string>{"a:start", "a:fixedUpdate", "a:update", "a:lateUpdate"}));
+}
+
+TEST_F(Lifecycle, FixedStepsFollowGameTime) {
+  GameObject* g = GameObject::create("a");
+  g->addComponent<Recorder>(&j, "a");
+  struct Case {
+    float dt;
+    int fixedSteps;
+  };
+  // 0.05 s of game time holds two whole fixed steps; the remainder carries into the next frame.
+  for (Case c : {Case{0.05f, 2}, Case{0.05f, 3}, Case{0.01f, 0}, Case{0.3f, 15}}) {
+    j.clear();
+    e.step(c.dt);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "a:fixedUpdate"), c.fixedSteps) << "dt " << c.dt;
+  }
+  e.clock().timeScale = 0.0f;
+  j.clear();
+  e.step(0.5f);
+  EXPECT_EQ(std::count(j.begin(), j.end(), "a:fixedUpdate"), 0);
+  EXPECT_EQ(std::count(j.begin(), j.end(), "a:update"), 1);
+}
+
+TEST_F(Lifecycle, TimeScaleZeroFreezesGameTimeButNotRealTime) {
+  e.step(0.1f);
+  e.clock().timeScale = 0.0f;
+  float game = Time::time(), real = Time::unscaledTime();
+  for (int i = 0; i < 10; ++i) e.step(0.1f);
+  EXPECT_FLOAT_EQ(Time::time(), game);
+  EXPECT_FLOAT_EQ(Time::deltaTime(), 0.0f);
+  EXPECT_NEAR(Time::unscaledTime(), real + 1.0f, 1e-4);
+  EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), 0.1f);
+}
+
+TEST_F(Lifecycle, InactiveObjectDefersAwakeUntilActivated) {
+  GameObject* parent = GameObject::create("p");
+  parent->setActive(false);
+  GameObject* child = GameObject::create("c", parent->transform());
+  child->addComponent<Recorder>(&j, "c");
+  EXPECT_TRUE(j.empty());
+  e.step(0.02f);
+  EXPECT_TRUE(j.empty());
+  parent->setActive(true);
+  EXPECT_EQ(j, (std::vector<std::string>{"c:awake", "c:onEnable"}));
+  j.clear();
+  parent->setActive(false);
+  EXPECT_EQ(j, (std::vector<std::string>{"c:onDisable"}));
+}
+
+TEST_F(Lifecycle, BuildScopeRunsAwakeAfterRecipe) {
+  {
+    Engine::BuildScope scope(e);
+    GameObject* g = GameObject::create("a");
+    auto* r = g->addComponent<Recorder>(&j, "a");
+    r->setEnabled(false);
+    EXPECT_TRUE(j.empty());
+  }
+  EXPECT_EQ(j, (std::vector<std::string>{"a:awake"}));
+}
+
+TEST_F(Lifecycle, DestructionIsDeferredToFrameEnd) {
+  GameObject* g = GameObject::create("a");
+  GameObject* child = GameObject::create("b", g->transform());
+  child->addComponent<Recorder>(&j, "b");
+  Handle<GameObject> h(g), hc(child);
+  e.step(0.02f);
+  j.clear();
+  e.destroy(g);
+  EXPECT_TRUE(h) << "still there until the frame ends";
+  EXPECT_EQ(GameObject::find("a"), nullptr) << "but no longer found";
+  e.step(0.02f);
+  EXPECT_FALSE(h);
+  EXPECT_FALSE(hc) << "children go with their parent";
+  EXPECT_EQ(j, (std::vector<std::string>{"b:onDisable", "b:onDestroy"}))
+      << "a destroyed object gets no more updates in that frame";
+  EXPECT_EQ(e.objectCount(), 0u);
+}
+
+TEST_F(Lifecycle, DestroyingComponentDuringUpdateIsSafe) {
+  struct Killer : Component {
+    std::vector<GameObject*> victims;
+    void update() override {
+      for (GameObject* v : victims) Engine::current().destroy(v);
+      GameObject::create("spawned")->addComponent<Killer>();
+    }
+  };
+  std::vector<GameObject*> objs;
+  for (int i = 0; i < 20; ++i) {
+    objs.push_back(GameObject::create("o" + std::to_string(i)));
+    objs.back()->addComponent<Recorder>(&j, "o");
+  }
+  auto* k = GameObject::create("k")->addComponent<Killer>();
+  k->victims = {objs.begin(), objs.begin() + 10};
+  e.step(0.02f);
+  k->victims.clear();
+  e.step(0.02f);
+  EXPECT_EQ(e.findObjectsOfType<Recorder>().size(), 10u);
+}
+
+TEST_F(Lifecycle, LookupsByNameTagTypeAndHierarchy) {
+  GameObject* root = GameObject::create("root");
+  GameObject* mid = GameObject::create("mid", root->transform());
+  GameObject* leaf = GameObject::create("leaf", mid->transform());
+  leaf->setTag("spawn");
+  auto* r = leaf->addComponent<Recorder>(&j, "leaf");
+  EXPECT_EQ(GameObject::find("leaf"), leaf);
+  EXPECT_EQ(GameObject::findWithTag("spawn"), leaf);
+  EXPECT_EQ(root->getComponentInChildren<Recorder>(), r);
+  EXPECT_EQ(leaf->getComponentInParent<Recorder>(), r);
+  EXPECT_EQ(e.findObjectOfType<Recorder>(), r);
+  EXPECT_EQ(root->transform()->find("mid/leaf"), leaf->transform());
+  mid->setActive(false);
+  EXPECT_EQ(GameObject::find("leaf"), nullptr);
+  EXPECT_EQ(root->getComponentInChildren<Recorder>(), nullptr);
+  EXPECT_EQ(root->getComponentInChildren<Recorder>(true), r);
+  EXPECT_TRUE(GameObject::findGameObjectsWithTag("spawn").empty());
+}
+
+TEST_F(Lifecycle, SendMessageCallsRegisteredMethods) {
+  struct Receiver : Component {
+    std::string got;
+    void awake() override {
+      registerMethod("RewardSuccess", [this](const std::string& a) { got = a; });
+    }
+  };
+  auto* r = GameObject::create("receiver")->addComponent<Receiver>();
+  EXPECT_TRUE(e.sendMessage("receiver", "RewardSuccess", "ok"));
+  EXPECT_EQ(r->got, "ok");
+  EXPECT_FALSE(e.sendMessage("receiver", "Nope"));
+  EXPECT_FALSE(e.sendMessage("nobody", "RewardSuccess"));
+  EXPECT_TRUE(Log::contains(LogLevel::Warning, "nobody"));
+}
+
+TEST_F(Lifecycle, HierarchyKeepsWorldPoseAndOrder) {
+  GameObject* a = GameObject::create("a");
+  a->transform()->setPosition({10, 0, 0});
+  a->transform()->setLocalScale({2, 2, 2});
+  GameObject* b = GameObject::create("b");
+  b->transform()->setPosition({12, 4, 0});
+  b->transform()->setParent(a->transform());
+  EXPECT_NEAR(b->transform()->localPosition().x, 1.0f, 1e-5);
+  EXPECT_NEAR(b->transform()->localPosition().y, 2.0f, 1e-5);
+  EXPECT_NEAR(b->transform()->position().x, 12.0f, 1e-5);
+  GameObject* c = GameObject::create("c", a->transform());
+  c->transform()->setAsFirstSibling();
+  EXPECT_EQ(a->transform()->child(0), c->transform());
+  EXPECT_EQ(b->transform()->siblingIndex(), 1);
+  std::uint32_t v = c->transform()->version();
+  a->transform()->setLocalPosition({0, 0, 0});
+  EXPECT_GT(c->transform()->version(), v) << "a parent's move changes its children's world pose";
+}
+
+}  // namespace
