@@ -1,0 +1,86 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+namespace app {
+namespace {
+
+template <class T>
+bool parseNumber(const std::string& text, T& out) {
+  const char* end = text.data() + text.size();
+  auto [p, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && p == end;
+}
+
+}  // namespace
+
+const char* usageText() {
+  return "usage: gobble [options]\n"
+         "       gobble [--data-dir DIR] prefs list | get KEY | set KEY int|float|string VALUE | delete KEY\n"
+         "\n"
+         "options:\n"
+         "  --headless         run without window or sound on a fixed frame step\n"
+         "  --seconds S        stop after S seconds of game time (headless)\n"
+         "  --frames N         stop after N frames (headless)\n"
+         "  --seed N           seed the game's random numbers\n"
+         "  --data-dir DIR     folder of saved progress (default $XDG_DATA_HOME/gobble)\n"
+         "  --platform NAME    platform profile: linux, android, ios, web, windows, macos,\n"
+         "                     editor-windows, editor-mac\n"
+         "  --scene NAME       start in this scene instead of the first one\n"
+         "  --log FILE         append the log to FILE\n"
+         "  --help             show this text\n";
+}
+
+Options parseCommandLine(const std::vector<std::string>& args) {
+  Options o;
+  auto value = [&](std::size_t& i, const std::string& flag) -> std::optional<std::string> {
+    if (i + 1 >= args.size()) {
+      o.error = flag + " needs a value";
+      return std::nullopt;
+    }
+    return args[++i];
+  };
+  for (std::size_t i = 0; i < args.size() && o.error.empty(); ++i) {
+    const std::string& a = args[i];
+    if (a == "prefs") {
+      o.isPrefs = true;
+      o.prefs.assign(args.begin() + static_cast<long>(i) + 1, args.end());
+      break;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--seconds") {
+      if (auto v = value(i, a)) {
+        double s = 0;
+        if (!parseNumber(*v, s) || s < 0) o.error = "--seconds needs a number of seconds, not \"" + *v + "\"";
+        o.seconds = s;
+      }
+    } else if (a == "--frames") {
+      if (auto v = value(i, a)) {
+        long n = 0;
+        if (!parseNumber(*v, n) || n < 0) o.error = "--frames needs a whole number, not \"" + *v + "\"";
+        o.frames = n;
+      }
+    } else if (a == "--seed") {
+      if (auto v = value(i, a)) {
+        unsigned n = 0;
+        if (!parseNumber(*v, n)) o.error = "--seed needs a whole number, not \"" + *v + "\"";
+        o.seed = n;
+      }
+    } else if (a == "--data-dir") {
+      if (auto v = value(i, a)) o.dataDir = *v;
+    } else if (a == "--platform") {
+      if (auto v = value(i, a)) o.platform = *v;
+    } else if (a == "--scene") {
+      if (auto v = value(i, a)) o.scene = *v;
+    } else if (a == "--log") {
+      if (auto v = value(i, a)) o.logFile = *v;
+    } else {
+      o.error = "unknown option \"" + a + "\"";
+    }
+  }
+  return o;
+}
+
+}  // namespace app

@@ -1,0 +1,148 @@
+// gobble: the game's entry point. Parses the command line, sets up the process-wide services (log,
+// platform profile, data folder, settings store, random seed), builds the scene list and runs the
+// frame loop, windowed or headless.
+#include <sys/resource.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/PrefsCommand.h"
+#include "content/GameScenes.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/net/HttpPump.h"
+#include "engine/platform/DataFolders.h"
+#include "engine/platform/ExternalLinks.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/PlatformServices.h"
+#include "engine/store/SqliteSettingsStore.h"
+
+namespace {
+
+std::atomic<bool> g_stop{false};
+
+void onSignal(int) {
+  g_stop = true;
+}
+
+double peakMemoryMiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB on Linux
+}
+
+bool hasDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (w && *w);
+}
+
+// Fixed frame step of a headless run: the same seed and inputs always play the same.
+constexpr float kHeadlessFrame = 1.0f / 60.0f;
+
+int runHeadless(engine::Engine& engine, const app::Options& o) {
+  const auto wallStart = std::chrono::steady_clock::now();
+  double simulated = 0.0;
+  long frames = 0;
+  while (!g_stop) {
+    if (o.seconds && simulated + 1e-9 >= *o.seconds) break;
+    if (o.frames && frames >= *o.frames) break;
+    engine.step(kHeadlessFrame);
+    simulated += kHeadlessFrame;
+    ++frames;
+  }
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  std::printf("simulated %.1f s in %.2f s (%.1fx real time), peak memory %.0f MiB\n", simulated, wall,
+              wall > 0 ? simulated / wall : 0.0, peakMemoryMiB());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  app::Options o = app::parseCommandLine(args);
+  if (!o.error.empty()) {
+    std::fprintf(stderr, "gobble: %s\n\n%s", o.error.c_str(), app::usageText());
+    return 2;
+  }
+  if (o.help) {
+    std::fputs(app::usageText(), stdout);
+    return 0;
+  }
+
+  if (!o.dataDir.empty()) engine::DataFolders::setPersistentDir(o.dataDir);
+  const std::filesystem::path dataDir = engine::DataFolders::persistentDir();
+
+  if (o.isPrefs) return runPrefsCommand(o.prefs, dataDir.string(), std::cout, std::cerr);
+
+  auto platform = engine::Platform::parse(o.platform);
+  if (!platform) {
+    std::fprintf(stderr, "gobble: unknown platform \"%s\"; known: %s\n", o.platform.c_str(),
+                 engine::Platform::nameList().c_str());
+    return 2;
+  }
+  engine::Platform::setCurrent(*platform);
+
+  if (!o.headless && !hasDisplay()) {
+    std::fprintf(stderr,
+                 "gobble: no display found, so the game window cannot open here.\n"
+                 "Run it without a window instead, for example:\n"
+                 "  gobble --headless --seconds 60\n");
+    return 0;
+  }
+
+  if (!o.logFile.empty() && !engine::Log::setFile(o.logFile)) {
+    std::fprintf(stderr, "gobble: cannot write the log file %s\n", o.logFile.c_str());
+    return 2;
+  }
+  if (o.seed) engine::Random::seed(*o.seed);
+
+  engine::SettingsStore::setCurrent(
+      std::make_unique<engine::SqliteSettingsStore>(engine::SqliteSettingsStore::fileIn(dataDir)));
+
+  engine::Engine engine;
+  engine.system<engine::HttpPump>();
+  engine::installHostKit(engine);
+  if (o.headless) {
+    // A headless run never starts a browser; the link is only logged.
+    engine::ExternalLinks::setOpener([](const std::string& url) {
+      engine::Log::info("headless: not opening " + url);
+      return true;
+    });
+  }
+  std::string start = content::registerScenes(engine);
+  if (!o.scene.empty()) {
+    if (engine.scenes().indexOf(o.scene) < 0) {
+      std::string known;
+      for (int i = 0; i < engine.scenes().sceneCount(); ++i)
+        known += (i ? ", " : "") + engine.scenes().nameOf(i);
+      std::fprintf(stderr, "gobble: unknown scene \"%s\"; known: %s\n", o.scene.c_str(), known.c_str());
+      return 2;
+    }
+    start = o.scene;
+  }
+
+  std::signal(SIGINT, onSignal);
+  std::signal(SIGTERM, onSignal);
+
+  engine.scenes().loadNow(start);
+  int status = 0;
+  if (o.headless) {
+    status = runHeadless(engine, o);
+  } else {
+    std::fprintf(stderr, "gobble: the windowed runtime is not part of this build yet; use --headless\n");
+    status = 2;
+  }
+  if (!engine::SettingsStore::current().save())
+    std::fprintf(stderr, "gobble: saved progress could not be written; see the log\n");
+  return status;
+}

@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+
+namespace {
+
+TEST(CommandLine, ParsesOptionsAndReportsBadOnes) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string errorPart;  // empty: parses
+  };
+  const Case cases[] = {
+      {{"--headless", "--seconds", "2.5", "--seed", "7", "--scene", "city"}, ""},
+      {{"--frames", "120", "--platform", "android", "--data-dir", "/tmp/x", "--log", "l.txt"}, ""},
+      {{"--seconds"}, "--seconds needs a value"},
+      {{"--seconds", "-1"}, "--seconds needs a number"},
+      {{"--frames", "1.5"}, "--frames needs a whole number"},
+      {{"--seed", "x"}, "--seed needs a whole number"},
+      {{"--autoplay-everything"}, "unknown option \"--autoplay-everything\""},
+  };
+  for (const Case& c : cases) {
+    app::Options o = app::parseCommandLine(c.args);
+    if (c.errorPart.empty())
+      EXPECT_EQ(o.error, "") << c.args[0];
+    else
+      EXPECT_NE(o.error.find(c.errorPart), std::string::npos) << o.error;
+  }
+  app::Options o =
+      app::parseCommandLine({"--headless", "--seconds", "2.5", "--seed", "7", "--scene", "city"});
+  EXPECT_TRUE(o.headless);
+  EXPECT_DOUBLE_EQ(*o.seconds, 2.5);
+  EXPECT_EQ(*o.seed, 7u);
+  EXPECT_EQ(o.scene, "city");
+}
+
+TEST(CommandLine, PrefsTakesEverythingAfterIt) {
+  app::Options o = app::parseCommandLine({"--data-dir", "d", "prefs", "set", "--seconds", "string", "x"});
+  EXPECT_TRUE(o.isPrefs);
+  EXPECT_EQ(o.dataDir, "d");
+  EXPECT_EQ(o.prefs, (std::vector<std::string>{"set", "--seconds", "string", "x"}));
+  EXPECT_EQ(o.error, "");
+}
+
+}  // namespace

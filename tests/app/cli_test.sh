@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Runs the gobble executable the way its README describes and checks what comes out.
+set -u
+GOBBLE="$1"
+DIR="$(mktemp -d)"
+trap 'rm -rf "$DIR"' EXIT
+fails=0
+check() {  # check NAME EXPECTED ACTUAL
+  if [[ "$2" != "$3" ]]; then
+    echo "FAIL $1: expected [$2], got [$3]"
+    fails=$((fails + 1))
+  fi
+}
+status() { "$@" >/dev/null 2>&1; echo $?; }
+
+out="$("$GOBBLE" --headless --seconds 2 --data-dir "$DIR" 2>/dev/null)"
+check "headless status" 0 $?
+[[ "$out" =~ ^simulated\ 2\.0\ s\ in\ [0-9.]+\ s\ \([0-9.]+x\ real\ time\),\ peak\ memory\ [0-9]+\ MiB$ ]] ||
+  { echo "FAIL headless line: [$out]"; fails=$((fails + 1)); }
+out="$("$GOBBLE" --headless --frames 30 --data-dir "$DIR" 2>/dev/null)"
+[[ "$out" == "simulated 0.5 s in "* ]] || { echo "FAIL frames line: [$out]"; fails=$((fails + 1)); }
+
+check "unknown option" 2 "$(status "$GOBBLE" --headless --bogus)"
+check "unknown scene" 2 "$(status "$GOBBLE" --headless --scene nowhere --data-dir "$DIR")"
+check "unknown platform" 2 "$(status "$GOBBLE" --headless --platform amiga --data-dir "$DIR")"
+check "bad seconds" 2 "$(status "$GOBBLE" --headless --seconds soon)"
+check "windowed without display" 0 "$(DISPLAY= WAYLAND_DISPLAY= status "$GOBBLE" --data-dir "$DIR")"
+
+P=("$GOBBLE" --data-dir "$DIR" prefs)
+"${P[@]}" set Coins int 250 >/dev/null
+"${P[@]}" set eatFactor float 0.15 >/dev/null
+"${P[@]}" set nick string '游客 "1"' >/dev/null
+check "get int" 250 "$("${P[@]}" get Coins)"
+check "get float" 0.15 "$("${P[@]}" get eatFactor)"
+check "get string" '游客 "1"' "$("${P[@]}" get nick)"
+check "list" '{"key":"nick","type":"string","value":"游客 \"1\""}' "$("${P[@]}" list | grep '"nick"')"
+check "missing key" 1 "$(status "${P[@]}" get nothing)"
+check "bad int" 2 "$(status "${P[@]}" set Coins int lots)"
+"${P[@]}" delete Coins >/dev/null
+check "deleted" 1 "$(status "${P[@]}" get Coins)"
+[[ -s "$DIR/settings.db" ]] || { echo "FAIL no settings.db in the data folder"; fails=$((fails + 1)); }
+
+# A headless run ends with the store saved: a value set by the game survives; a foreign file is moved aside.
+echo "not a database" >"$DIR/settings.db"
+"$GOBBLE" --headless --frames 1 --data-dir "$DIR" >/dev/null 2>&1
+check "corrupt file run" 0 $?
+ls "$DIR"/settings.db.corrupt-* >/dev/null 2>&1 || { echo "FAIL corrupt file not moved aside"; fails=$((fails + 1)); }
+
+[[ $fails -eq 0 ]] && echo "all command-line checks passed"
+exit $fails
