@@ -16,7 +16,8 @@ bool MemorySettingsStore::commit(const Changes& changes) {
 
 std::vector<SettingEntry> MemorySettingsStore::savedEntries() const {
   std::vector<SettingEntry> out;
-  for (const auto& [key, value] : saved_) out.push_back({key, static_cast<SettingType>(value.index()), value});
+  for (const auto& [key, value] : saved_)
+    out.push_back({key, static_cast<SettingType>(value.index()), value});
   return out;
 }
 

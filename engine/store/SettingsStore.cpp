@@ -48,9 +48,15 @@ std::string SettingsStore::getString(std::string_view key, std::string_view def)
   return v ? *v : std::string(def);
 }
 
-void SettingsStore::setInt(std::string_view key, std::int32_t value) { write(key, value); }
-void SettingsStore::setFloat(std::string_view key, float value) { write(key, value); }
-void SettingsStore::setString(std::string_view key, std::string_view value) { write(key, std::string(value)); }
+void SettingsStore::setInt(std::string_view key, std::int32_t value) {
+  write(key, value);
+}
+void SettingsStore::setFloat(std::string_view key, float value) {
+  write(key, value);
+}
+void SettingsStore::setString(std::string_view key, std::string_view value) {
+  write(key, std::string(value));
+}
 
 void SettingsStore::write(std::string_view key, SettingValue value) {
   auto it = values_.find(key);
@@ -61,7 +67,9 @@ void SettingsStore::write(std::string_view key, SettingValue value) {
   dirty_.emplace(key);
 }
 
-bool SettingsStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool SettingsStore::hasKey(std::string_view key) const {
+  return values_.find(key) != values_.end();
+}
 
 bool SettingsStore::deleteKey(std::string_view key) {
   auto it = values_.find(key);

@@ -71,32 +71,35 @@ std::string timestamp() {
   return text;
 }
 
-// The value of a row, or an explanation of why the row cannot be one of ours.
-std::variant<SettingValue, std::string> rowValue(sqlite3_stmt* stmt) {
+// Reads the value of a row into `out`; returns why the row cannot be one of ours, or "" when it is.
+std::string rowValue(sqlite3_stmt* stmt, SettingValue& out) {
   std::string type = columnBytes(stmt, 1);
   int storage = sqlite3_column_type(stmt, 2);
   if (type == "int") {
-    if (storage != SQLITE_INTEGER) return std::string("int value is not an integer");
+    if (storage != SQLITE_INTEGER) return "int value is not an integer";
     sqlite3_int64 v = sqlite3_column_int64(stmt, 2);
     if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
-      return std::string("int value out of 32-bit range");
-    return SettingValue(static_cast<std::int32_t>(v));
+      return "int value out of 32-bit range";
+    out = static_cast<std::int32_t>(v);
+    return {};
   }
   if (type == "float") {
     // Floats are stored as the REAL of their exact value; a NaN, which SQLite cannot hold as REAL,
     // as the integer of its bits.
-    if (storage == SQLITE_FLOAT) return SettingValue(static_cast<float>(sqlite3_column_double(stmt, 2)));
-    if (storage == SQLITE_INTEGER) {
-      sqlite3_int64 bits = sqlite3_column_int64(stmt, 2);
-      if (bits < 0 || bits > std::numeric_limits<std::uint32_t>::max())
-        return std::string("float bits out of 32-bit range");
-      return SettingValue(std::bit_cast<float>(static_cast<std::uint32_t>(bits)));
+    if (storage == SQLITE_FLOAT) {
+      out = static_cast<float>(sqlite3_column_double(stmt, 2));
+      return {};
     }
-    return std::string("float value is not a number");
+    if (storage != SQLITE_INTEGER) return "float value is not a number";
+    sqlite3_int64 bits = sqlite3_column_int64(stmt, 2);
+    if (bits < 0 || bits > std::numeric_limits<std::uint32_t>::max()) return "float bits out of 32-bit range";
+    out = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+    return {};
   }
   if (type == "string") {
-    if (storage != SQLITE_BLOB && storage != SQLITE_TEXT) return std::string("string value is not text");
-    return SettingValue(columnBytes(stmt, 2));
+    if (storage != SQLITE_BLOB && storage != SQLITE_TEXT) return "string value is not text";
+    out = columnBytes(stmt, 2);
+    return {};
   }
   return "unknown type '" + type + "'";
 }
@@ -104,7 +107,8 @@ std::variant<SettingValue, std::string> rowValue(sqlite3_stmt* stmt) {
 int bindValue(sqlite3_stmt* stmt, const std::string& key, const SettingValue& value) {
   int rc = sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   if (rc != SQLITE_OK) return rc;
-  rc = sqlite3_bind_text(stmt, 2, settingTypeName(static_cast<SettingType>(value.index())), -1, SQLITE_STATIC);
+  rc =
+      sqlite3_bind_text(stmt, 2, settingTypeName(static_cast<SettingType>(value.index())), -1, SQLITE_STATIC);
   if (rc != SQLITE_OK) return rc;
   if (const auto* i = std::get_if<std::int32_t>(&value)) return sqlite3_bind_int(stmt, 3, *i);
   if (const auto* f = std::get_if<float>(&value)) {
@@ -205,12 +209,16 @@ bool SqliteSettingsStore::open(const Changes* merge) {
 
 SqliteSettingsStore::Verdict SqliteSettingsStore::inspect(const Changes* merge) {
   std::error_code ec;
-  if (fs::exists(path_, ec) && !fs::is_regular_file(path_, ec)) return {Verdict::Unusable, "not a regular file"};
+  if (fs::exists(path_, ec) && !fs::is_regular_file(path_, ec))
+    return {Verdict::Unusable, "not a regular file"};
 
   int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) return Verdict::fromCode(rc, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  // Durable at each commit; the rollback journal keeps the previous state whole until then.
+  rc = sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return Verdict::fromCode(rc, sqlite3_errmsg(db_));
 
   // The first read of the header tells whether this is SQLite at all.
   int appId = 0, version = 0, objects = 0;
@@ -238,8 +246,6 @@ SqliteSettingsStore::Verdict SqliteSettingsStore::inspect(const Changes* merge) 
   }
 
   if (objects == 0 && appId == 0 && version == 0) {
-    rc = sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return Verdict::fromCode(rc, sqlite3_errmsg(db_));
     Verdict v = createSchema();
     if (v.kind == Verdict::Ok) loaded_ = true;  // an empty file holds nothing memory lacks
     return v;
@@ -257,7 +263,8 @@ SqliteSettingsStore::Verdict SqliteSettingsStore::inspect(const Changes* merge) 
     int n = 0;
     bool same = true;
     while ((rc = sqlite3_step(q.get())) == SQLITE_ROW) {
-      if (n >= 3 || columnBytes(q.get(), 0) != kColumns[n] || (sqlite3_column_int(q.get(), 1) != 0) != (n == 0))
+      if (n >= 3 || columnBytes(q.get(), 0) != kColumns[n] ||
+          (sqlite3_column_int(q.get(), 1) != 0) != (n == 0))
         same = false;
       ++n;
     }
@@ -271,18 +278,15 @@ SqliteSettingsStore::Verdict SqliteSettingsStore::inspect(const Changes* merge) 
     std::string result = columnBytes(q.get(), 0);
     if (result != "ok") return {Verdict::Unusable, "damaged file: " + result};
   }
-  // Durable at each commit; the rollback journal keeps the previous state whole until then.
-  rc = sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) return Verdict::fromCode(rc, sqlite3_errmsg(db_));
   if (!merge && loaded_) return Verdict::ok();
   return readRows(merge);
 }
 
 SqliteSettingsStore::Verdict SqliteSettingsStore::createSchema() {
   // One transaction, so a crash while creating leaves an empty file, which the next open completes.
-  const std::string sql = std::string("BEGIN IMMEDIATE; ") + kCreateTable + "; PRAGMA application_id = " +
-                          std::to_string(kApplicationId) + "; PRAGMA user_version = " +
-                          std::to_string(kSchemaVersion) + "; COMMIT;";
+  const std::string sql = std::string("BEGIN IMMEDIATE; ") + kCreateTable +
+                          "; PRAGMA application_id = " + std::to_string(kApplicationId) +
+                          "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; COMMIT;";
   char* message = nullptr;
   int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message);
   if (rc == SQLITE_OK) return Verdict::ok();
@@ -300,13 +304,13 @@ SqliteSettingsStore::Verdict SqliteSettingsStore::readRows(const Changes* merge)
   int rc;
   while ((rc = sqlite3_step(q.get())) == SQLITE_ROW) {
     std::string key = columnBytes(q.get(), 0);
-    auto value = rowValue(q.get());
-    if (auto* why = std::get_if<std::string>(&value)) {
+    SettingValue value;
+    if (std::string why = rowValue(q.get(), value); !why.empty()) {
       // Left in the file untouched; only a later write of the same key replaces it.
-      Log::warning("settings file " + path_.string() + ": row '" + key + "' skipped: " + *why);
+      Log::warning("settings file " + path_.string() + ": row '" + key + "' skipped: " + why);
       continue;
     }
-    rows.emplace_back(std::move(key), std::get<SettingValue>(std::move(value)));
+    rows.emplace_back(std::move(key), std::move(value));
   }
   if (rc != SQLITE_DONE) return Verdict::fromCode(rc, sqlite3_errmsg(db_));
   for (auto& [key, value] : rows) {
@@ -325,8 +329,8 @@ bool SqliteSettingsStore::moveAside(const std::string& reason) {
   for (int n = 2; fs::exists(target, ec); ++n) target = base + "-" + std::to_string(n);
   fs::rename(path_, target, ec);
   if (ec) {
-    Log::error("settings file " + path_.string() + " is unusable (" + reason + ") and cannot be moved aside: " +
-               ec.message() + "; settings are kept in memory only");
+    Log::error("settings file " + path_.string() + " is unusable (" + reason +
+               ") and cannot be moved aside: " + ec.message() + "; settings are kept in memory only");
     return false;
   }
   // A journal beside the file belongs to it, not to the new file that takes its place.
@@ -337,8 +341,8 @@ bool SqliteSettingsStore::moveAside(const std::string& reason) {
     if (ec) Log::warning("cannot move " + side.string() + " aside: " + ec.message());
   }
   movedAside_ = target;
-  Log::error("settings file " + path_.string() + " is unusable (" + reason + "); kept it as " + target.string() +
-             " and started a new settings file");
+  Log::error("settings file " + path_.string() + " is unusable (" + reason + "); kept it as " +
+             target.string() + " and started a new settings file");
   return true;
 }
 
@@ -384,7 +388,7 @@ int SqliteSettingsStore::writeChanges(const Changes& changes, bool everything, s
     if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     return rc == SQLITE_OK ? SQLITE_ERROR : rc;
   };
-  int rc = sqlite3_exec(db_, "SELECT 1", nullptr, nullptr, nullptr);
+  int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return fail(rc);
   if (everything || changes.clearedAll) {
     rc = sqlite3_exec(db_, "DELETE FROM settings", nullptr, nullptr, nullptr);
@@ -421,7 +425,7 @@ int SqliteSettingsStore::writeChanges(const Changes& changes, bool everything, s
       }
     }
   }
-  rc = sqlite3_exec(db_, "SELECT 1", nullptr, nullptr, nullptr);
+  rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return fail(rc);
   return SQLITE_OK;
 }

@@ -114,7 +114,8 @@ TEST_P(SettingsStoreContract, KeysListsEveryEntryInKeyOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Backends, SettingsStoreContract,
-    ::testing::Values(Backend{"Memory", [](const TempDir&) { return std::make_unique<MemorySettingsStore>(); }},
+    ::testing::Values(Backend{"Memory",
+                              [](const TempDir&) { return std::make_unique<MemorySettingsStore>(); }},
                       Backend{"Sqlite",
                               [](const TempDir& t) {
                                 return std::make_unique<SqliteSettingsStore>(t.path() / "settings.db");

@@ -1,13 +1,12 @@
 #include "engine/store/SqliteSettingsStore.h"
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <cmath>
-#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <limits>
-#include <regex>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -34,6 +33,17 @@ void runSql(const fs::path& file, const std::string& sql) {
   sqlite3_free(error);
   sqlite3_close(db);
   ASSERT_EQ(rc, SQLITE_OK) << text;
+}
+
+// "settings.db.corrupt-YYYYMMDD-HHMMSS"
+bool isAsideName(const std::string& name) {
+  const std::string prefix = "settings.db.corrupt-";
+  if (name.size() != prefix.size() + 15 || name.compare(0, prefix.size(), prefix) != 0) return false;
+  for (std::size_t i = 0; i < 15; ++i) {
+    char c = name[prefix.size() + i];
+    if (i == 8 ? c != '-' : (c < '0' || c > '9')) return false;
+  }
+  return true;
 }
 
 std::vector<fs::path> asideFiles(const fs::path& folder) {
@@ -95,7 +105,8 @@ TEST_F(SqliteSettingsStoreTest, SavedValuesSurviveExactlyInANewStoreObject) {
     EXPECT_EQ(std::bit_cast<std::uint32_t>(store.getFloat("f" + std::to_string(i), 42.0f)),
               std::bit_cast<std::uint32_t>(floats[i]));
   }
-  for (std::size_t i = 0; i < std::size(ints); ++i) EXPECT_EQ(store.getInt("i" + std::to_string(i), 42), ints[i]);
+  for (std::size_t i = 0; i < std::size(ints); ++i)
+    EXPECT_EQ(store.getInt("i" + std::to_string(i), 42), ints[i]);
   for (std::size_t i = 0; i < std::size(strings); ++i)
     EXPECT_EQ(store.getString("s" + std::to_string(i), "x"), strings[i]) << i;
   EXPECT_EQ(store.getString(odd), "odd");
@@ -150,7 +161,8 @@ struct BadFile {
   std::function<void(const fs::path&)> make;
 };
 
-class SqliteUnusableFileTest : public SqliteSettingsStoreTest, public ::testing::WithParamInterface<BadFile> {};
+class SqliteUnusableFileTest : public SqliteSettingsStoreTest,
+                               public ::testing::WithParamInterface<BadFile> {};
 
 TEST_P(SqliteUnusableFileTest, IsMovedAsideWithItsBytesAndAFreshStoreTakesOver) {
   fs::create_directories(dir());
@@ -163,8 +175,7 @@ TEST_P(SqliteUnusableFileTest, IsMovedAsideWithItsBytesAndAFreshStoreTakesOver) 
   auto aside = asideFiles(dir());
   ASSERT_EQ(aside.size(), 1u);
   EXPECT_EQ(store.movedAsidePath(), aside[0]);
-  EXPECT_TRUE(std::regex_match(aside[0].filename().string(), std::regex(R"(settings\.db\.corrupt-\d{8}-\d{6})")))
-      << aside[0];
+  EXPECT_TRUE(isAsideName(aside[0].filename().string())) << aside[0];
   EXPECT_EQ(readFile(aside[0]), original);
   EXPECT_TRUE(Log::contains(LogLevel::Error, aside[0].string()));
 
@@ -178,39 +189,46 @@ TEST_P(SqliteUnusableFileTest, IsMovedAsideWithItsBytesAndAFreshStoreTakesOver) 
 
 INSTANTIATE_TEST_SUITE_P(
     Files, SqliteUnusableFileTest,
-    ::testing::Values(
-        BadFile{"GarbageBytes",
-                [](const fs::path& p) {
-                  std::string bytes;
-                  for (int i = 0; i < 5000; ++i) bytes.push_back(static_cast<char>((i * 7919) % 251));
-                  writeFile(p, bytes);
-                }},
-        BadFile{"Text", [](const fs::path& p) { writeFile(p, "coin=10\nlang=zh\n"); }},
-        BadFile{"OtherProgramsSchema",
-                [](const fs::path& p) {
-                  runSql(p, "CREATE TABLE users (id INTEGER PRIMARY KEY, name TEXT); INSERT INTO users VALUES (1, 'x');");
-                }},
-        BadFile{"SameTableWithoutOurMark",
-                [](const fs::path& p) {
-                  runSql(p, "CREATE TABLE settings (key TEXT PRIMARY KEY, type TEXT, value);"
-                            "INSERT INTO settings VALUES ('coin', 'int', 5);");
-                }},
-        BadFile{"OurMarkWithATableOfAnotherShape",
-                [](const fs::path& p) {
-                  runSql(p, "CREATE TABLE settings (k TEXT, v BLOB); PRAGMA application_id = 1195529044;"
-                            "PRAGMA user_version = 1;");
-                }},
-        BadFile{"TruncatedStore",
-                [](const fs::path& p) {
-                  {
-                    SqliteSettingsStore s(p);
-                    for (int i = 0; i < 2000; ++i) s.setString("key" + std::to_string(i), std::string(100, 'v'));
-                    s.save();
-                  }
-                  std::string bytes = readFile(p);
-                  bytes.resize(bytes.size() / 3);
-                  writeFile(p, bytes);
-                }}),
+    ::testing::Values(BadFile{"GarbageBytes",
+                              [](const fs::path& p) {
+                                std::string bytes;
+                                for (int i = 0; i < 5000; ++i)
+                                  bytes.push_back(static_cast<char>((i * 7919) % 251));
+                                writeFile(p, bytes);
+                              }},
+                      BadFile{"Text", [](const fs::path& p) { writeFile(p, "coin=10\nlang=zh\n"); }},
+                      BadFile{"OtherProgramsSchema",
+                              [](const fs::path& p) {
+                                runSql(p,
+                                       "CREATE TABLE users (id INTEGER PRIMARY KEY, name TEXT); INSERT INTO "
+                                       "users VALUES (1, 'x');");
+                              }},
+                      BadFile{"SameTableWithoutOurMark",
+                              [](const fs::path& p) {
+                                runSql(p,
+                                       "CREATE TABLE settings (key TEXT PRIMARY KEY, type TEXT, value);"
+                                       "INSERT INTO settings VALUES ('coin', 'int', 5);");
+                              }},
+                      BadFile{
+                          "OurMarkWithATableOfAnotherShape",
+                          [](const fs::path& p) {
+                            runSql(
+                                p,
+                                "CREATE TABLE settings (k TEXT, v BLOB); PRAGMA application_id = 1195529044;"
+                                "PRAGMA user_version = 1;");
+                          }},
+                      BadFile{"TruncatedStore",
+                              [](const fs::path& p) {
+                                {
+                                  SqliteSettingsStore s(p);
+                                  for (int i = 0; i < 2000; ++i)
+                                    s.setString("key" + std::to_string(i), std::string(100, 'v'));
+                                  s.save();
+                                }
+                                std::string bytes = readFile(p);
+                                bytes.resize(bytes.size() / 3);
+                                writeFile(p, bytes);
+                              }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SqliteSettingsStoreTest, UnusableFilesFoundTwiceInOneSecondGetDistinctNames) {

@@ -1,0 +1,213 @@
+#include "engine/platform/Window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+Key mapKey(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+      return Key::Escape;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return Key::Enter;
+    case SDLK_BACKSPACE:
+      return Key::Backspace;
+    case SDLK_DELETE:
+      return Key::Delete;
+    case SDLK_TAB:
+      return Key::Tab;
+    case SDLK_SPACE:
+      return Key::Space;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
+    case SDLK_HOME:
+      return Key::Home;
+    case SDLK_END:
+      return Key::End;
+    case SDLK_F11:
+      return Key::F11;
+    case SDLK_F12:
+      return Key::F12;
+    default:
+      return Key::Other;
+  }
+}
+
+}  // namespace
+
+Window::~Window() {
+  close();
+}
+
+bool Window::open(const std::string& title, int width, int height, std::string& error, bool visible) {
+  if (window_) return true;
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as touches
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("the video system did not start: ") + SDL_GetError();
+    return false;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  flags |= visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
+  window_ =
+      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  if (!window_) {
+    error = std::string("the window did not open: ") + SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return false;
+  }
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+    close();
+    return false;
+  }
+  if (SDL_GL_SetSwapInterval(1) != 0)
+    Log::info("vertical sync is not available; frames are paced by the loop");
+  SDL_StopTextInput();
+  refreshSize();
+  Log::info(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+            reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  return true;
+}
+
+void Window::close() {
+  if (context_) SDL_GL_DeleteContext(context_);
+  context_ = nullptr;
+  if (window_) {
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+  window_ = nullptr;
+}
+
+void Window::refreshSize() {
+  SDL_GetWindowSize(window_, &windowW_, &windowH_);
+  SDL_GL_GetDrawableSize(window_, &drawableW_, &drawableH_);
+}
+
+float Window::toPixelsX(float x) const {
+  return windowW_ > 0 ? x * drawableW_ / windowW_ : x;
+}
+float Window::toPixelsY(float y) const {
+  float py = windowH_ > 0 ? y * drawableH_ / windowH_ : y;
+  return static_cast<float>(drawableH_) - py;
+}
+
+void Window::pollEvents(const std::function<void(const WindowEvent&)>& sink) {
+  SDL_Event ev;
+  while (SDL_PollEvent(&ev)) {
+    WindowEvent out;
+    switch (ev.type) {
+      case SDL_QUIT:
+        out.type = WindowEvent::Type::Quit;
+        break;
+      case SDL_WINDOWEVENT:
+        if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          refreshSize();
+          out.type = WindowEvent::Type::Resized;
+        } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          out.type = WindowEvent::Type::FocusLost;
+        } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+          out.type = WindowEvent::Type::FocusGained;
+        } else {
+          continue;
+        }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (ev.button.button != SDL_BUTTON_LEFT || ev.button.which == SDL_TOUCH_MOUSEID) continue;
+        out.type =
+            ev.type == SDL_MOUSEBUTTONDOWN ? WindowEvent::Type::PointerDown : WindowEvent::Type::PointerUp;
+        out.x = toPixelsX(static_cast<float>(ev.button.x));
+        out.y = toPixelsY(static_cast<float>(ev.button.y));
+        break;
+      case SDL_MOUSEMOTION:
+        if (ev.motion.which == SDL_TOUCH_MOUSEID) continue;
+        out.type = WindowEvent::Type::PointerMove;
+        out.x = toPixelsX(static_cast<float>(ev.motion.x));
+        out.y = toPixelsY(static_cast<float>(ev.motion.y));
+        break;
+      case SDL_MOUSEWHEEL:
+        out.type = WindowEvent::Type::Scroll;
+        out.scroll = ev.wheel.preciseY;
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP:
+      case SDL_FINGERMOTION:
+        out.type = ev.type == SDL_FINGERDOWN ? WindowEvent::Type::PointerDown
+                   : ev.type == SDL_FINGERUP ? WindowEvent::Type::PointerUp
+                                             : WindowEvent::Type::PointerMove;
+        out.pointerId = 1 + static_cast<int>(ev.tfinger.fingerId & 0xffff);
+        out.x = ev.tfinger.x * drawableW_;
+        out.y = (1.0f - ev.tfinger.y) * drawableH_;
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        out.type = ev.type == SDL_KEYDOWN ? WindowEvent::Type::KeyDown : WindowEvent::Type::KeyUp;
+        out.key = mapKey(ev.key.keysym.sym);
+        out.repeat = ev.key.repeat != 0;
+        if (out.type == WindowEvent::Type::KeyDown && out.key == Key::F11 && !out.repeat) toggleFullscreen();
+        break;
+      case SDL_TEXTINPUT:
+        out.type = WindowEvent::Type::Text;
+        out.text = ev.text.text;
+        break;
+      default:
+        continue;
+    }
+    sink(out);
+  }
+}
+
+void Window::swapBuffers() {
+  if (window_) SDL_GL_SwapWindow(window_);
+}
+
+void Window::toggleFullscreen() {
+  if (!window_) return;
+  fullscreen_ = !fullscreen_;
+  SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  refreshSize();
+}
+
+void Window::setTextInput(bool on) {
+  if (on && !SDL_IsTextInputActive())
+    SDL_StartTextInput();
+  else if (!on && SDL_IsTextInputActive())
+    SDL_StopTextInput();
+}
+
+std::vector<std::uint8_t> Window::readPixels() const {
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(drawableW_) * drawableH_ * 4);
+  if (rgba.empty()) return rgba;
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, drawableW_, drawableH_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  // OpenGL's rows start at the bottom; image files start at the top.
+  const std::size_t row = static_cast<std::size_t>(drawableW_) * 4;
+  for (int y = 0; y < drawableH_ / 2; ++y)
+    std::swap_ranges(rgba.begin() + y * row, rgba.begin() + (y + 1) * row,
+                     rgba.begin() + (drawableH_ - 1 - y) * row);
+  return rgba;
+}
+
+}  // namespace engine
