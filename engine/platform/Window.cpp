@@ -9,13 +9,17 @@ namespace engine {
 namespace {
 
 Key mapKey(SDL_Keycode k) {
+  if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
+  if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Alpha0) + (k - SDLK_0));
+  if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (k - SDLK_F1));
   switch (k) {
     case SDLK_ESCAPE:
     case SDLK_AC_BACK:
       return Key::Escape;
     case SDLK_RETURN:
+      return Key::Return;
     case SDLK_KP_ENTER:
-      return Key::Enter;
+      return Key::KeypadEnter;
     case SDLK_BACKSPACE:
       return Key::Backspace;
     case SDLK_DELETE:
@@ -36,12 +40,24 @@ Key mapKey(SDL_Keycode k) {
       return Key::Home;
     case SDLK_END:
       return Key::End;
-    case SDLK_F11:
-      return Key::F11;
-    case SDLK_F12:
-      return Key::F12;
+    case SDLK_PAGEUP:
+      return Key::PageUp;
+    case SDLK_PAGEDOWN:
+      return Key::PageDown;
+    case SDLK_LSHIFT:
+      return Key::LeftShift;
+    case SDLK_RSHIFT:
+      return Key::RightShift;
+    case SDLK_LCTRL:
+      return Key::LeftControl;
+    case SDLK_RCTRL:
+      return Key::RightControl;
+    case SDLK_LALT:
+      return Key::LeftAlt;
+    case SDLK_RALT:
+      return Key::RightAlt;
     default:
-      return Key::Other;
+      return Key::Unknown;
   }
 }
 
@@ -165,6 +181,9 @@ void Window::pollEvents(const std::function<void(const WindowEvent&)>& sink) {
         out.type = ev.type == SDL_KEYDOWN ? WindowEvent::Type::KeyDown : WindowEvent::Type::KeyUp;
         out.key = mapKey(ev.key.keysym.sym);
         out.repeat = ev.key.repeat != 0;
+        out.modifiers.shift = (ev.key.keysym.mod & KMOD_SHIFT) != 0;
+        out.modifiers.control = (ev.key.keysym.mod & KMOD_CTRL) != 0;
+        out.modifiers.alt = (ev.key.keysym.mod & KMOD_ALT) != 0;
         if (out.type == WindowEvent::Type::KeyDown && out.key == Key::F11 && !out.repeat) toggleFullscreen();
         break;
       case SDL_TEXTINPUT:

@@ -5,28 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Key.h"
+
 struct SDL_Window;
 
 namespace engine {
-
-// Keys the game reacts to; everything else arrives as Key::Other (text still comes through Text).
-enum class Key {
-  Other,
-  Escape,
-  Enter,
-  Backspace,
-  Delete,
-  Tab,
-  Space,
-  Left,
-  Right,
-  Up,
-  Down,
-  Home,
-  End,
-  F11,
-  F12
-};
 
 // One input or window event in the engine's terms: positions in drawable pixels with the origin at the
 // bottom left; pointer id 0 is the mouse, touches have ids from 1 up.
@@ -48,7 +31,8 @@ struct WindowEvent {
   int pointerId = 0;
   float x = 0.0f, y = 0.0f;
   float scroll = 0.0f;
-  Key key = Key::Other;
+  Key key = Key::Unknown;
+  KeyModifiers modifiers;
   bool repeat = false;
   std::string text;
 };
