@@ -222,7 +222,7 @@ void Engine::destroyComponentNow(Component* c) {
   deferredActivation_.erase(std::remove(deferredActivation_.begin(), deferredActivation_.end(), c),
                             deferredActivation_.end());
   if (c->awoken_) c->onDestroy();
-  for (EngineSystem* s : systemOrder_) s->onComponentDestroyed(*c);
+  forEachSystem([&](EngineSystem* s) { s->onComponentDestroyed(*c); });
 }
 
 void Engine::destroyNow(GameObject* obj) {
@@ -239,7 +239,7 @@ void Engine::destroyNow(GameObject* obj) {
       if (!c->destroyed_) destroyComponentNow(c);
     }
   for (GameObject* g : tree)
-    for (EngineSystem* s : systemOrder_) s->onObjectDestroyed(*g);
+    forEachSystem([&](EngineSystem* s) { s->onObjectDestroyed(*g); });
   obj->transform()->detachFromParent();
   for (GameObject* g : tree) {
     *g->token_ = nullptr;  // handles read null from here on
@@ -475,6 +475,12 @@ void Engine::runDelayedCalls() {
 
 // ---- the frame ----
 
+template <class F>
+void Engine::forEachSystem(F&& f) {
+  // Index loop: a system may be created from inside another system's turn.
+  for (std::size_t i = 0; i < systemOrder_.size(); ++i) f(systemOrder_[i]);
+}
+
 void Engine::step(float realDt) {
   inFrame_ = true;
   clock_.frameCount++;
@@ -484,7 +490,7 @@ void Engine::step(float realDt) {
   clock_.deltaTime = dt;
   clock_.time += dt;
 
-  for (EngineSystem* s : systemOrder_) s->onFrameStart();
+  forEachSystem([&](EngineSystem* s) { s->onFrameStart(); });
   runPendingStarts();
 
   while (clock_.fixedTime + clock_.fixedDeltaTime <= clock_.time + kTimeEpsilon) {
@@ -492,7 +498,7 @@ void Engine::step(float realDt) {
     clock_.inFixedStep = true;
     clock_.deltaTime = clock_.fixedDeltaTime;
     forEachLive([](Component* c) { c->fixedUpdate(); });
-    for (EngineSystem* s : systemOrder_) s->onFixedStep(clock_.fixedDeltaTime);
+    forEachSystem([&](EngineSystem* s) { s->onFixedStep(clock_.fixedDeltaTime); });
     clock_.inFixedStep = false;
     clock_.deltaTime = dt;
     runPendingStarts();
@@ -502,12 +508,12 @@ void Engine::step(float realDt) {
   forEachLive([](Component* c) { c->update(); });
   resumeRoutines();
   runDelayedCalls();
-  for (EngineSystem* s : systemOrder_) s->onAfterRoutines();
+  forEachSystem([&](EngineSystem* s) { s->onAfterRoutines(); });
   forEachLive([](Component* c) { c->lateUpdate(); });
-  for (EngineSystem* s : systemOrder_) s->onRender();
+  forEachSystem([&](EngineSystem* s) { s->onRender(); });
   flushDestroyed();
   scenes_.frameEnd();
-  for (EngineSystem* s : systemOrder_) s->onFrameEnd();
+  forEachSystem([&](EngineSystem* s) { s->onFrameEnd(); });
   inFrame_ = false;
 }
 

@@ -153,6 +153,8 @@ class Engine {
   void cancelRoutinesOf(Component* c);
   template <class F>
   void forEachLive(F&& f);
+  template <class F>
+  void forEachSystem(F&& f);
 
   Clock clock_;
   SceneManager scenes_;

@@ -172,7 +172,7 @@ void Window::pollEvents(const std::function<void(const WindowEvent&)>& sink) {
         out.type = ev.type == SDL_FINGERDOWN ? WindowEvent::Type::PointerDown
                    : ev.type == SDL_FINGERUP ? WindowEvent::Type::PointerUp
                                              : WindowEvent::Type::PointerMove;
-        out.pointerId = 1 + static_cast<int>(ev.tfinger.fingerId & 0xffff);
+        out.pointerId = static_cast<int>(ev.tfinger.fingerId & 0xffff);
         out.x = ev.tfinger.x * drawableW_;
         out.y = (1.0f - ev.tfinger.y) * drawableH_;
         break;

@@ -12,7 +12,7 @@ struct SDL_Window;
 namespace engine {
 
 // One input or window event in the engine's terms: positions in drawable pixels with the origin at the
-// bottom left; pointer id 0 is the mouse, touches have ids from 1 up.
+// bottom left; pointer id -1 is the left mouse button, touches have ids from 0 up.
 struct WindowEvent {
   enum class Type {
     Quit,
@@ -28,7 +28,7 @@ struct WindowEvent {
     FocusGained
   };
   Type type = Type::Quit;
-  int pointerId = 0;
+  int pointerId = -1;
   float x = 0.0f, y = 0.0f;
   float scroll = 0.0f;
   Key key = Key::Unknown;

@@ -1,0 +1,102 @@
+#include "engine/ui/OffScreenIndicator.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/math/MathUtil.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/UICamera.h"
+
+namespace engine::ui {
+
+void OffScreenIndicator::add(Transform* target, int style) {
+  if (!target) {
+    Log::warning("OffScreenIndicator: ignored an indicator for no target");
+    return;
+  }
+  for (Indicator& ind : indicators_)
+    if (ind.target.get() == target->gameObject()) {
+      ind.style = style;
+      return;
+    }
+  Indicator ind;
+  ind.target = Handle<GameObject>(target->gameObject());
+  ind.style = style;
+  indicators_.push_back(ind);
+}
+
+void OffScreenIndicator::remove(Transform* target) {
+  if (!target) return;
+  std::erase_if(indicators_, [&](const Indicator& i) { return i.target.get() == target->gameObject(); });
+}
+
+bool OffScreenIndicator::has(const Transform* target) const {
+  return indicatorFor(target) != nullptr;
+}
+
+const OffScreenIndicator::Indicator* OffScreenIndicator::indicatorFor(const Transform* target) const {
+  if (!target) return nullptr;
+  for (const Indicator& i : indicators_)
+    if (i.target.get() == target->gameObject()) return &i;
+  return nullptr;
+}
+
+void OffScreenIndicator::onEnable() {
+  EventSystem::current().addRefresher(this, this);
+}
+
+void OffScreenIndicator::onDisable() {
+  if (EventSystem* es = EventSystem::find()) es->removeRefresher(this);
+}
+
+void OffScreenIndicator::refresh() {
+  // Targets destroyed since the last frame drop out.
+  std::erase_if(indicators_, [](const Indicator& i) { return !i.target; });
+  Projection proj = projection_;
+  if (!proj)
+    if (UICamera* cam = UICamera::find(); cam && cam->hasProjection())
+      proj = [cam](const Vec3& w) { return *cam->worldToViewport(w); };
+  if (!proj) {
+    if (!warnedNoProjection_ && !indicators_.empty()) {
+      Log::warning("OffScreenIndicator: no camera projection is set; no arrows are shown");
+      warnedNoProjection_ = true;
+    }
+    for (Indicator& i : indicators_) i.visible = false;
+    return;
+  }
+  const Vec2 screen = Screen::size();
+  for (Indicator& ind : indicators_) {
+    GameObject* g = ind.target.get();
+    ind.visible = g->activeInHierarchy();
+    ind.color = ind.style >= 0 && ind.style < static_cast<int>(styleColors_.size())
+                    ? styleColors_[static_cast<std::size_t>(ind.style)]
+                    : Color::white;
+    if (!ind.visible) continue;
+    compute(ind, proj(g->transform()->position()), screen);
+  }
+}
+
+void OffScreenIndicator::compute(Indicator& ind, const Vec3& v, Vec2 screen) const {
+  ind.viewport = v;
+  ind.behind = v.z < 0.0f;
+  ind.onScreen = !ind.behind && v.x >= 0.0f && v.x <= 1.0f && v.y >= 0.0f && v.y <= 1.0f;
+  if (ind.onScreen) {
+    ind.position = Vec2(v.x, v.y) * screen;
+    ind.angle = 0.0f;
+    return;
+  }
+  const Vec2 centre = screen * 0.5f;
+  Vec2 d = (Vec2(v.x, v.y) - Vec2(0.5f)) * screen;
+  if (ind.behind) d = -d;
+  if (glm::length(d) < 1e-4f) d = Vec2(0.0f, -1.0f);  // straight behind: point down
+  const Vec2 half = glm::max(centre - Vec2(edgeMargin_), Vec2(0.0f));
+  float t = MathUtil::infinity;
+  if (std::fabs(d.x) > 0.0f) t = std::min(t, half.x / std::fabs(d.x));
+  if (std::fabs(d.y) > 0.0f) t = std::min(t, half.y / std::fabs(d.y));
+  ind.position = centre + d * t;
+  ind.angle = std::atan2(d.y, d.x) * MathUtil::rad2Deg;
+  if (ind.angle <= -180.0f) ind.angle += 360.0f;  // straight left reads 180 whatever the sign of zero
+}
+
+}  // namespace engine::ui

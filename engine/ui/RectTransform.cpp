@@ -1,0 +1,164 @@
+#include "engine/ui/RectTransform.h"
+
+#include <cmath>
+#include <glm/gtc/matrix_inverse.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine::ui {
+
+RectTransform* RectTransform::of(GameObject* obj) {
+  if (!obj) return nullptr;
+  if (auto* rt = obj->getComponent<RectTransform>()) return rt;
+  return obj->addComponent<RectTransform>();
+}
+
+RectTransform* RectTransform::parentRect() const {
+  Transform* p = transform()->parent();
+  return p ? p->gameObject()->getComponent<RectTransform>() : nullptr;
+}
+
+void RectTransform::updateLayout() {
+  RectTransform* p = parentRect();
+  if (p) {
+    p->updateLayout();
+  } else if (Canvas* c = gameObject()->getComponent<Canvas>()) {
+    c->applyScreenLayout();
+  }
+  syncPosition(p);
+}
+
+void RectTransform::syncPosition(RectTransform* p) {
+  if (!p) {
+    synced_ = false;
+    return;
+  }
+  const Rect pr = p->rect();
+  const Vec2 ref = pr.min() + pr.size() * (anchorMin_ + (anchorMax_ - anchorMin_) * pivot_);
+  Transform* t = transform();
+  const Vec3 lp = t->localPosition();
+  const Vec2 current(lp.x, lp.y);
+  if (synced_ && current != written_) {
+    // Moved through the Transform. After a re-parent that kept the world pose, the local position is
+    // already relative to the new parent; a re-parent that kept the local values lands here only when
+    // the Transform was also moved, and otherwise keeps anchoredPosition, as a plain re-parent should.
+    anchoredPosition_ = current - (writtenParent_ != p ? ref : writtenOffset_);
+  }
+  const Vec2 want = anchoredPosition_ + ref;
+  if (want != current) t->setLocalPosition(Vec3(want, lp.z));
+  synced_ = true;
+  written_ = want;
+  writtenOffset_ = ref;
+  writtenParent_ = p;
+}
+
+Vec2 RectTransform::anchoredPosition() {
+  updateLayout();
+  return anchoredPosition_;
+}
+
+void RectTransform::setAnchorMin(Vec2 v) {
+  editBegin();
+  anchorMin_ = v;
+  editEnd();
+}
+void RectTransform::setAnchorMax(Vec2 v) {
+  editBegin();
+  anchorMax_ = v;
+  editEnd();
+}
+void RectTransform::setAnchors(Vec2 min, Vec2 max) {
+  editBegin();
+  anchorMin_ = min;
+  anchorMax_ = max;
+  editEnd();
+}
+void RectTransform::setPivot(Vec2 v) {
+  editBegin();
+  pivot_ = v;
+  editEnd();
+}
+void RectTransform::setSizeDelta(Vec2 v) {
+  editBegin();
+  sizeDelta_ = v;
+  editEnd();
+}
+void RectTransform::setAnchoredPosition(Vec2 v) {
+  editBegin();
+  anchoredPosition_ = v;
+  editEnd();
+}
+
+void RectTransform::setSize(Vec2 size) {
+  editBegin();
+  RectTransform* p = parentRect();
+  const Vec2 span = p ? p->rect().size() * (anchorMax_ - anchorMin_) : Vec2(0.0f);
+  sizeDelta_ = size - span;
+  editEnd();
+}
+
+void RectTransform::set(Vec2 amin, Vec2 amax, Vec2 piv, Vec2 size, Vec2 pos) {
+  editBegin();
+  anchorMin_ = amin;
+  anchorMax_ = amax;
+  pivot_ = piv;
+  sizeDelta_ = size;
+  anchoredPosition_ = pos;
+  editEnd();
+}
+
+Rect RectTransform::rect() {
+  RectTransform* p = parentRect();
+  Vec2 size = sizeDelta_;
+  if (p) {
+    size += p->rect().size() * (anchorMax_ - anchorMin_);
+  } else if (Canvas* c = gameObject()->getComponent<Canvas>()) {
+    c->applyScreenLayout();
+    size = sizeDelta_;
+  }
+  const Vec2 min = -pivot_ * size;
+  return {min.x, min.y, size.x, size.y};
+}
+
+std::array<Vec3, 4> RectTransform::worldCorners() {
+  updateLayout();
+  const Rect r = rect();
+  const Mat4 m = transform()->localToWorldMatrix();
+  auto w = [&](float x, float y) { return Vec3(m * Vec4(x, y, 0.0f, 1.0f)); };
+  const Vec2 lo = r.min(), hi = r.max();
+  return {w(lo.x, lo.y), w(lo.x, hi.y), w(hi.x, hi.y), w(hi.x, lo.y)};
+}
+
+Rect RectTransform::screenRect() {
+  const auto c = worldCorners();
+  Vec2 lo(c[0]), hi(c[0]);
+  for (const Vec3& p : c) {
+    lo = glm::min(lo, Vec2(p));
+    hi = glm::max(hi, Vec2(p));
+  }
+  return Rect::fromMinMax(lo, hi);
+}
+
+bool RectTransform::screenPointToLocal(Vec2 screen, Vec2& local) {
+  updateLayout();
+  const Mat4 m = transform()->localToWorldMatrix();
+  const float det = glm::determinant(m);
+  if (!std::isfinite(det) || std::fabs(det) < 1e-12f) return false;
+  const Mat4 inv = glm::inverse(m);
+  // A ray along the view axis through the screen point, intersected with the rectangle's plane.
+  const Vec3 o = Vec3(inv * Vec4(screen, 0.0f, 1.0f));
+  const Vec3 d = Vec3(inv * Vec4(0.0f, 0.0f, 1.0f, 0.0f));
+  if (std::fabs(d.z) < 1e-6f) return false;
+  const float t = -o.z / d.z;
+  local = Vec2(o + d * t);
+  return std::isfinite(local.x) && std::isfinite(local.y);
+}
+
+bool RectTransform::containsScreenPoint(Vec2 screen) {
+  Vec2 local;
+  if (!screenPointToLocal(screen, local)) return false;
+  return rect().contains(local);
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,151 @@
+#include "engine/math/MathUtil.h"
+#include "engine/ui/OffScreenIndicator.h"
+#include "engine/ui/UICamera.h"
+#include "engine/ui/WorldLabel.h"
+#include "tests/ui/UiTestUtil.h"
+
+using namespace uitest;
+
+namespace {
+
+// A camera at the origin looking along +z with a 90 degree field of view on a square-ish frustum:
+// viewport = 0.5 + 0.5 * (x, y) / z, depth z. Behind the camera the divide mirrors the point, as a
+// real perspective projection does.
+Vec3 project(const Vec3& w) {
+  const float z = w.z;
+  const float d = std::fabs(z) < 1e-6f ? 1e-6f : z;
+  return Vec3(0.5f + 0.5f * w.x / d, 0.5f + 0.5f * w.y / d, z);
+}
+
+class Overlay : public UiTest {
+ protected:
+  void SetUp() override {
+    Screen::setSize(1000, 600);
+    indicator = GameObject::create("indicators")->addComponent<OffScreenIndicator>();
+    indicator->setEdgeMargin(50);
+    indicator->setStyleColors({Color::fromBytes(255, 45, 45), Color::fromBytes(42, 24, 255)});
+    UICamera::current().setWorldToViewport(project);
+  }
+  Transform* target(Vec3 at) {
+    GameObject* g = GameObject::create("hole");
+    g->transform()->setPosition(at);
+    return g->transform();
+  }
+  OffScreenIndicator* indicator = nullptr;
+};
+
+TEST_F(Overlay, ArrowsSitOnTheInsetEdgeAndPointAtTheTarget) {
+  struct Case {
+    const char* name;
+    Vec3 world;
+    bool onScreen, behind;
+    Vec2 position;
+    float angle;
+  };
+  // Screen 1000 x 600, margin 50: arrows live on the rectangle x 50..950, y 50..550.
+  const Case cases[] = {
+      {"in view", Vec3(2, 1, 10), true, false, Vec2(600, 330), 0},
+      {"far right", Vec3(30, 0, 10), false, false, Vec2(950, 300), 0},
+      {"far left", Vec3(-30, 0, 10), false, false, Vec2(50, 300), 180},
+      {"above", Vec3(0, 40, 10), false, false, Vec2(500, 550), 90},
+      {"right and up, hits the right edge", Vec3(20, 5, 10), false, false,
+       Vec2(950, 300 + 450 * (150.f / 1000.f)), std::atan2(150.f, 1000.f) * MathUtil::rad2Deg},
+      {"behind and to the right", Vec3(5, 0, -10), false, true, Vec2(950, 300), 0},
+      {"behind and to the left", Vec3(-5, 0, -10), false, true, Vec2(50, 300), 180},
+      {"straight behind", Vec3(0, 0, -10), false, true, Vec2(500, 50), -90},
+  };
+  std::vector<Transform*> targets;
+  int style = 0;
+  for (const Case& c : cases) {
+    targets.push_back(target(c.world));
+    indicator->add(targets.back(), style++ % 2);
+  }
+  frame();
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    const auto* ind = indicator->indicatorFor(targets[i]);
+    ASSERT_NE(ind, nullptr);
+    const Case& c = cases[i];
+    EXPECT_TRUE(ind->visible) << c.name;
+    EXPECT_EQ(ind->onScreen, c.onScreen) << c.name;
+    EXPECT_EQ(ind->behind, c.behind) << c.name;
+    EXPECT_NEAR(ind->position.x, c.position.x, 1e-2f) << c.name;
+    EXPECT_NEAR(ind->position.y, c.position.y, 1e-2f) << c.name;
+    EXPECT_NEAR(ind->angle, c.angle, 1e-3f) << c.name;
+  }
+  EXPECT_EQ(indicator->indicatorFor(targets[1])->color, Color::fromBytes(42, 24, 255)) << "style 1";
+}
+
+TEST_F(Overlay, IndicatorsFollowTheirTargetsLifetime) {
+  Transform* a = target(Vec3(30, 0, 10));
+  Transform* b = target(Vec3(-30, 0, 10));
+  indicator->add(a, 0);
+  indicator->add(b, 7);
+  indicator->add(a, 1);  // re-adding changes the style only
+  EXPECT_EQ(indicator->indicators().size(), 2u);
+  EXPECT_EQ(indicator->indicatorFor(a)->style, 1);
+  frame();
+  EXPECT_EQ(indicator->indicatorFor(b)->color, Color::white) << "no palette entry for style 7";
+
+  // The target moves into view during the frame: the overlay sees where it ended up.
+  struct Mover : Component {
+    void lateUpdate() override { transform()->setPosition(Vec3(0, 0, 10)); }
+  };
+  a->gameObject()->addComponent<Mover>();
+  frame();
+  EXPECT_TRUE(indicator->indicatorFor(a)->onScreen);
+
+  b->gameObject()->setActive(false);
+  frame();
+  EXPECT_FALSE(indicator->indicatorFor(b)->visible);
+  indicator->remove(b);
+  EXPECT_FALSE(indicator->has(b));
+  Engine::current().destroy(a->gameObject());
+  frame();
+  frame();
+  EXPECT_TRUE(indicator->indicators().empty()) << "a destroyed target drops out";
+  indicator->add(nullptr, 0);
+  EXPECT_TRUE(Log::contains(LogLevel::Warning, "no target"));
+}
+
+TEST_F(Overlay, WithoutAProjectionNothingShowsAndItSaysSo) {
+  UICamera::current().setWorldToViewport(nullptr);
+  Transform* a = target(Vec3(30, 0, 10));
+  indicator->add(a, 0);
+  frame();
+  frame();
+  EXPECT_FALSE(indicator->indicatorFor(a)->visible);
+  EXPECT_EQ(Log::count(LogLevel::Warning), 1u) << "said once";
+  // An overlay may carry its own projection.
+  indicator->setProjection(project);
+  frame();
+  EXPECT_TRUE(indicator->indicatorFor(a)->visible);
+  EXPECT_FALSE(indicator->indicatorFor(a)->onScreen);
+}
+
+TEST_F(Overlay, WorldLabelFollowsItsTargetAndFacesTheCamera) {
+  Transform* hole = target(Vec3(4, 0, 9));
+  WorldLabel* label = GameObject::create("nick")->addComponent<WorldLabel>();
+  label->setText("游客1234");
+  label->setColor(Color::fromBytes(255, 45, 45));
+  label->setSize(1.5f);
+  label->setTarget(hole, Vec3(0, 3, 0));
+  const Quat camera = MathUtil::euler(50, 90, 0);
+  UICamera::current().setRotation([camera] { return camera; });
+  frame();
+  EXPECT_EQ(label->position(), Vec3(4, 3, 9));
+  EXPECT_LT(MathUtil::angle(label->rotation(), camera), 1e-3f);
+  hole->setPosition(Vec3(-2, 0, 1));
+  frame();
+  EXPECT_EQ(label->position(), Vec3(-2, 3, 1));
+  label->setFaceCamera(false);
+  label->transform()->setRotation(Quat(1, 0, 0, 0));
+  frame();
+  EXPECT_LT(MathUtil::angle(label->rotation(), Quat(1, 0, 0, 0)), 1e-3f);
+  Engine::current().destroy(hole->gameObject());
+  frame();
+  frame();
+  EXPECT_EQ(label->target(), nullptr);
+  EXPECT_EQ(label->position(), Vec3(-2, 3, 1)) << "stays where it was";
+}
+
+}  // namespace
