@@ -15,21 +15,26 @@ std::vector<std::string> Templates::names() const {
   return out;
 }
 
-GameObject* Templates::instantiate(const std::string& name, const glm::vec3& position,
-                                   const glm::quat& rotation, Transform* parent) {
+GameObject* Templates::build(const std::string& name) {
   auto it = recipes_.find(name);
   if (it == recipes_.end()) {
     Log::error("no template named \"" + name + "\"");
     return nullptr;
   }
-  Engine& e = Engine::current();
-  Engine::BuildScope scope(e);
   GameObject* g = it->second();
   if (!g) {
     Log::error("template \"" + name + "\" built nothing");
     return nullptr;
   }
   g->setName(name + "(Clone)");
+  return g;
+}
+
+GameObject* Templates::instantiate(const std::string& name, const glm::vec3& position, const glm::quat& rotation,
+                                   Transform* parent) {
+  Engine::BuildScope scope(Engine::current());
+  GameObject* g = build(name);
+  if (!g) return nullptr;
   if (parent) g->transform()->setParent(parent, false);
   g->transform()->setPosition(position);
   g->transform()->setRotation(rotation);
@@ -37,20 +42,9 @@ GameObject* Templates::instantiate(const std::string& name, const glm::vec3& pos
 }
 
 GameObject* Templates::instantiate(const std::string& name, Transform* parent) {
-  auto it = recipes_.find(name);
-  if (it == recipes_.end()) {
-    Log::error("no template named \"" + name + "\"");
-    return nullptr;
-  }
-  Engine& e = Engine::current();
-  Engine::BuildScope scope(e);
-  GameObject* g = it->second();
-  if (!g) {
-    Log::error("template \"" + name + "\" built nothing");
-    return nullptr;
-  }
-  g->setName(name + "(Clone)");
-  if (parent) g->transform()->setParent(parent, false);
+  Engine::BuildScope scope(Engine::current());
+  GameObject* g = build(name);
+  if (g && parent) g->transform()->setParent(parent, false);
   return g;
 }
 

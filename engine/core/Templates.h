@@ -29,6 +29,7 @@ class Templates {
   void clear() { recipes_.clear(); }
 
  private:
+  GameObject* build(const std::string& name);
   std::map<std::string, Recipe> recipes_;
 };
 

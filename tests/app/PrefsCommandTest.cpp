@@ -11,7 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/SqliteSettingsStore.h"
-#include "tests/store/TempDir.h"
+#include "tests/common/TempDir.h"
 
 namespace fs = std::filesystem;
 

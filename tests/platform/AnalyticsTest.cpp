@@ -7,7 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolders.h"
-#include "tests/platform/TempDir.h"
+#include "tests/common/TempDir.h"
 
 namespace engine {
 namespace {

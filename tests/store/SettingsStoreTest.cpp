@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/SqliteSettingsStore.h"
-#include "tests/store/TempDir.h"
+#include "tests/common/TempDir.h"
 
 namespace engine {
 namespace {

@@ -16,7 +16,7 @@
 #include <unistd.h>
 
 #include "engine/core/Log.h"
-#include "tests/store/TempDir.h"
+#include "tests/common/TempDir.h"
 
 namespace fs = std::filesystem;
 

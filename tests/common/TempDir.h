@@ -13,7 +13,7 @@
 class TempDir {
  public:
   TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "gobble-store-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "gobble-test-XXXXXX").string();
     if (mkdtemp(pattern.data())) path_ = pattern;
   }
   ~TempDir() {
