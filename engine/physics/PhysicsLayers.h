@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The project's 32 named physics layers and which pairs of them collide. A GameObject's layer() is
+// an index into this table. Layers are project settings, shared by every engine in the process;
+// physics worlds pick up a changed matrix at their next step (pairs are filtered again).
+// Every layer collides with every layer until setCollision says otherwise; the matrix applies to
+// trigger contacts as well as to solid contacts.
+class PhysicsLayers {
+ public:
+  static constexpr int kCount = 32;
+  static constexpr std::uint32_t kAllLayers = 0xffffffffu;
+
+  // Names a layer; false (and a log line) for an index outside [0, 32), an empty name or a name
+  // another layer already has. Renaming a layer is allowed.
+  static bool define(int index, const std::string& name);
+  // The layer with this name, or -1.
+  static int nameToLayer(std::string_view name);
+  // The name of a layer; empty when the layer is unnamed or out of range.
+  static const std::string& layerToName(int index);
+  // A query mask of the named layers; unknown names are logged and left out.
+  static std::uint32_t mask(std::initializer_list<std::string_view> names);
+  static std::uint32_t maskOf(int index) { return valid(index) ? (1u << index) : 0u; }
+
+  // Symmetric: setCollision(a, b, x) also sets (b, a).
+  static void setCollision(int a, int b, bool collide);
+  static bool collides(int a, int b) { return valid(a) && valid(b) && (matrix_[a] >> b & 1u); }
+  // The layers that collide with this one, as a mask.
+  static std::uint32_t collisionMask(int layer) { return valid(layer) ? matrix_[layer] : 0u; }
+
+  // Back to layer 0 "Default" only and a matrix where everything collides (tests use this).
+  static void reset();
+  // Bumped by every change of the matrix, so worlds can tell they must filter again.
+  static std::uint64_t generation() { return generation_; }
+
+  static bool valid(int index) { return index >= 0 && index < kCount; }
+
+ private:
+  static std::string names_[kCount];
+  static std::uint32_t matrix_[kCount];
+  static std::uint64_t generation_;
+};
+
+}  // namespace engine

@@ -1,0 +1,338 @@
+#include "tests/physics/PhysicsTestUtil.h"
+
+using namespace engine;
+using physicstest::ContactLog;
+
+namespace {
+
+class TriggerContacts : public physicstest::PhysicsTest {
+ public:
+  // Sweeps a trigger sphere of radius 0.5 along x from -3.05 to 2.95 in steps of 0.3, one physics
+  // step per position. Against a unit box or a sphere of radius 0.5 at the origin, it overlaps at
+  // the seven positions from -0.95 to 0.85.
+  void sweep(GameObject* probe) {
+    for (int k = 0; k <= 20; ++k) {
+      probe->transform()->setPosition(glm::vec3(-3.05f + 0.3f * static_cast<float>(k), 0.0f, 0.0f));
+      steps(1);
+    }
+  }
+  std::vector<std::string> expected(const std::string& self, const std::string& other) {
+    std::vector<std::string> j{self + ":enter:" + other};
+    for (int i = 0; i < 6; ++i) j.push_back(self + ":stay:" + other);
+    j.push_back(self + ":exit:" + other);
+    return j;
+  }
+  std::vector<std::string> of(const std::string& self) {
+    std::vector<std::string> out;
+    for (const auto& s : journal)
+      if (s.rfind(self + ":", 0) == 0) out.push_back(s);
+    return out;
+  }
+};
+
+TEST_F(TriggerContacts, EnterStayExitReachBothObjects) {
+  struct Case {
+    const char* name;
+    std::function<GameObject*(TriggerContacts&)> target;
+  };
+  const Case cases[] = {
+      {"static box", [](TriggerContacts& t) { return t.box("target", glm::vec3(0.0f)); }},
+      {"dynamic body",
+       [](TriggerContacts& t) {
+         GameObject* g = t.box("target", glm::vec3(0.0f));
+         g->addComponent<Rigidbody>()->setUseGravity(false);
+         return g;
+       }},
+      {"sleeping body",
+       [](TriggerContacts& t) {
+         GameObject* g = t.box("target", glm::vec3(0.0f));
+         g->addComponent<Rigidbody>()->sleep();
+         return g;
+       }},
+      {"kinematic body",
+       [](TriggerContacts& t) {
+         GameObject* g = t.box("target", glm::vec3(0.0f));
+         g->addComponent<Rigidbody>()->setKinematic(true);
+         return g;
+       }},
+      {"trigger", [](TriggerContacts& t) { return t.sphere("target", glm::vec3(0.0f), 0.5f, true); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    journal.clear();
+    GameObject* target = c.target(*this);
+    log(target);
+    GameObject* probe = sphere("probe", glm::vec3(-3.05f, 0.0f, 0.0f), 0.5f, true);
+    log(probe);
+    sweep(probe);
+    EXPECT_EQ(of("probe"), expected("probe", "target"));
+    EXPECT_EQ(of("target"), expected("target", "probe"));
+    EXPECT_NEAR(target->transform()->position().x, 0.0f, 1e-4f) << "a trigger never pushes";
+    e.destroyImmediate(probe);
+    e.destroyImmediate(target);
+  }
+}
+
+TEST_F(TriggerContacts, EveryEnabledComponentOfBothObjectsIsCalled) {
+  GameObject* target = box("target", glm::vec3(0.0f));
+  ContactLog* first = log(target);
+  ContactLog* second = log(target);
+  ContactLog* disabled = log(target);
+  disabled->setEnabled(false);
+  GameObject* probe = sphere("probe", glm::vec3(0.0f), 0.5f, true);
+  log(probe);
+  steps(1);
+  EXPECT_EQ(count("target:enter:probe"), 2);
+  EXPECT_EQ(count("probe:enter:target"), 1);
+  EXPECT_EQ(first->last, probe->getComponent<SphereCollider>());
+  EXPECT_EQ(second->last, probe->getComponent<SphereCollider>());
+  EXPECT_EQ(disabled->last, nullptr);
+}
+
+TEST_F(TriggerContacts, TriggerSeesRestingBodiesWithoutWakingThem) {
+  // A trigger resting on resting bodies keeps reporting them, with the bodies out of the simulation.
+  ground();
+  GameObject* zone = box("zone", glm::vec3(0.0f, 0.4f, 0.0f), glm::vec3(6.0f, 1.0f, 6.0f), true);
+  log(zone);
+  for (int i = 0; i < 4; ++i) {
+    GameObject* b = box("crate", glm::vec3(-1.5f + i, 0.5f, 0.0f), glm::vec3(0.8f));
+    b->addComponent<Rigidbody>();
+  }
+  steps(200);  // long enough to settle and fall asleep
+  PhysicsWorld::Stats s = world().stats();
+  EXPECT_EQ(s.awakeBodies, 0);
+  EXPECT_EQ(s.sleepingBodies, 4);
+  journal.clear();
+  steps(10);
+  EXPECT_EQ(count("zone:stay:crate"), 40);
+  EXPECT_EQ(count("zone:stay:ground"), 10) << "the zone reaches into the ground";
+  EXPECT_EQ(world().stats().awakeBodies, 0) << "being reported does not wake a body";
+}
+
+TEST_F(TriggerContacts, CompoundBodyReportsTheChildThatTouches) {
+  GameObject* cart = GameObject::create("cart");
+  cart->transform()->setPosition(glm::vec3(0.0f, 0.0f, 0.0f));
+  auto* left = cart->addComponent<BoxCollider>();
+  left->setCenter(glm::vec3(-2.0f, 0.0f, 0.0f));
+  auto* right = cart->addComponent<BoxCollider>();
+  right->setCenter(glm::vec3(2.0f, 0.0f, 0.0f));
+  cart->addComponent<Rigidbody>()->setUseGravity(false);
+  GameObject* probe = sphere("probe", glm::vec3(2.0f, 0.8f, 0.0f), 0.5f, true);
+  ContactLog* seen = log(probe);
+  steps(1);
+  EXPECT_EQ(count("probe:enter:cart"), 1);
+  EXPECT_EQ(seen->last, right);
+  probe->transform()->setPosition(glm::vec3(-2.0f, 0.8f, 0.0f));
+  steps(1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"probe:enter:cart", "probe:exit:cart", "probe:enter:cart"}))
+      << "the exit from one child comes before the enter of the other";
+  EXPECT_EQ(seen->last, left);
+}
+
+TEST_F(TriggerContacts, CollisionMatrixFiltersTriggerPairs) {
+  PhysicsLayers::define(8, "Probe");
+  PhysicsLayers::define(9, "Blocked");
+  PhysicsLayers::define(10, "Seen");
+  PhysicsLayers::setCollision(8, 9, false);
+  GameObject* probe = sphere("probe", glm::vec3(0.0f), 0.5f, true);
+  probe->setLayer(8);
+  log(probe);
+  GameObject* blocked = box("blocked", glm::vec3(0.0f));
+  blocked->setLayer(9);
+  GameObject* seen = box("seen", glm::vec3(0.0f));
+  seen->setLayer(10);
+  steps(3);
+  EXPECT_EQ(count("probe:enter:seen"), 1);
+  EXPECT_EQ(count("probe:enter:blocked"), 0);
+  EXPECT_EQ(count("probe:stay:blocked"), 0);
+
+  // A matrix change applies to pairs already touching, at the next step.
+  PhysicsLayers::setCollision(8, 10, false);
+  PhysicsLayers::setCollision(8, 9, true);
+  steps(1);
+  EXPECT_EQ(count("probe:exit:seen"), 1);
+  EXPECT_EQ(count("probe:enter:blocked"), 1);
+}
+
+TEST_F(TriggerContacts, LayerChangeTakesEffectAtTheNextStep) {
+  PhysicsLayers::define(8, "Probe");
+  PhysicsLayers::define(9, "Hidden");
+  PhysicsLayers::setCollision(8, 9, false);
+  GameObject* probe = sphere("probe", glm::vec3(0.0f), 0.5f, true);
+  probe->setLayer(8);
+  log(probe);
+  GameObject* target = box("target", glm::vec3(0.0f));
+  steps(2);
+  target->setLayer(9);
+  EXPECT_EQ(count("probe:exit:target"), 0);
+  steps(1);
+  EXPECT_EQ(count("probe:exit:target"), 1);
+  target->setLayer(0);
+  steps(1);
+  EXPECT_EQ(count("probe:enter:target"), 2);
+}
+
+TEST_F(TriggerContacts, ReenabledColliderStartsAFreshContact) {
+  GameObject* probe = sphere("probe", glm::vec3(0.0f), 0.5f, true);
+  log(probe);
+  GameObject* target = box("target", glm::vec3(0.0f));
+  steps(2);
+  target->getComponent<BoxCollider>()->setEnabled(false);
+  steps(1);
+  target->getComponent<BoxCollider>()->setEnabled(true);
+  steps(1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"probe:enter:target", "probe:stay:target", "probe:exit:target",
+                                               "probe:enter:target"}));
+  // Disabled and enabled again between two steps, nothing ended.
+  journal.clear();
+  target->getComponent<BoxCollider>()->setEnabled(false);
+  target->getComponent<BoxCollider>()->setEnabled(true);
+  steps(1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"probe:stay:target"}));
+}
+
+// What a contact callback may do to the world, and which exits follow.
+TEST_F(TriggerContacts, CallbacksMayChangeTheWorld) {
+  PhysicsLayers::define(9, "Hidden");
+  PhysicsLayers::setCollision(0, 9, false);
+  struct Case {
+    const char* name;
+    std::function<void(TriggerContacts&, GameObject& probe, Collider& other)> act;
+    int probeExits, targetExits;
+  };
+  const Case cases[] = {
+      {"disable the other collider", [](auto&, GameObject&, Collider& o) { o.setEnabled(false); }, 1, 1},
+      {"deactivate the other object",
+       [](auto&, GameObject&, Collider& o) { o.gameObject()->setActive(false); }, 1, 0},
+      {"destroy the other object", [](auto& t, GameObject&, Collider& o) { t.e.destroy(o.gameObject()); }, 1,
+       0},
+      {"destroy the other object at once",
+       [](auto& t, GameObject&, Collider& o) { t.e.destroyImmediate(o.gameObject()); }, 1, 0},
+      {"destroy the other collider", [](auto& t, GameObject&, Collider& o) { t.e.destroy(&o); }, 1, 1},
+      {"disable the own collider",
+       [](auto&, GameObject& p, Collider&) { p.getComponent<SphereCollider>()->setEnabled(false); }, 1, 1},
+      {"destroy the own object", [](auto& t, GameObject& p, Collider&) { t.e.destroy(&p); }, 0, 1},
+      {"move the other away",
+       [](auto&, GameObject&, Collider& o) { o.transform()->setPosition(glm::vec3(50.0f, 0.0f, 0.0f)); }, 1,
+       1},
+      {"move the other to a layer that does not meet",
+       [](auto&, GameObject&, Collider& o) { o.gameObject()->setLayer(9); }, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    journal.clear();
+    GameObject* target = box("target", glm::vec3(0.0f));
+    log(target);
+    Handle<GameObject> targetHandle(target);
+    GameObject* probe = sphere("probe", glm::vec3(0.0f), 0.5f, true);
+    Handle<GameObject> probeHandle(probe);
+    ContactLog* probeLog = log(probe);
+    // Two pairs in the same step, so the second is dispatched after the first one's action.
+    GameObject* bystander = box("bystander", glm::vec3(0.3f, 0.0f, 0.0f), glm::vec3(0.4f));
+    probeLog->onEnter = [this, &c, probe](Collider& other) {
+      if (other.gameObject()->name() == "target") c.act(*this, *probe, other);
+    };
+    steps(4);
+    EXPECT_EQ(count("probe:enter:target"), 1);
+    EXPECT_EQ(count("probe:exit:target"), c.probeExits);
+    EXPECT_EQ(count("target:exit:probe"), c.targetExits);
+    EXPECT_EQ(count("probe:stay:target"), 0) << "nothing touches after the action";
+    EXPECT_EQ(count("target:stay:probe"), 0);
+    for (GameObject* g : {targetHandle.get(), probeHandle.get(), bystander})
+      if (g) e.destroyImmediate(g);
+    steps(1);
+  }
+}
+
+// Hundreds of pairs begin and end in the same steps, in changing groups: every sensor must see each
+// of its own contacts begin and end exactly as often as it moved onto and off its box.
+TEST_F(TriggerContacts, ManyPairsBeginAndEndTogether) {
+  struct Counter : Component {
+    void onTriggerEnter(Collider&) override { ++enters; }
+    void onTriggerStay(Collider&) override { ++stays; }
+    void onTriggerExit(Collider&) override { ++exits; }
+    int enters = 0, stays = 0, exits = 0;
+  };
+  const int n = 400;
+  std::vector<GameObject*> sensors;
+  std::vector<Counter*> counters;
+  for (int i = 0; i < n; ++i) {
+    glm::vec3 pos(2.0f * (i % 20), 0.0f, 2.0f * (i / 20));
+    box("crate", pos);
+    GameObject* s = sphere("sensor", pos, 0.3f, true);
+    counters.push_back(s->addComponent<Counter>());
+    sensors.push_back(s);
+  }
+  std::vector<int> on(n, 1), enters(n, 0), steps_(n, 0);
+  for (int step = 0; step < 30; ++step) {
+    for (int i = 0; i < n; ++i) {
+      // Sensor i toggles every (i % 3 + 1) steps: the groups overlap in changing mixes.
+      if (step % (i % 3 + 1) == 0) on[i] = !on[i];
+      glm::vec3 p = sensors[i]->transform()->position();
+      sensors[i]->transform()->setPosition(glm::vec3(p.x, on[i] ? 0.0f : 3.0f, p.z));
+    }
+    steps(1);
+    for (int i = 0; i < n; ++i) {
+      if (on[i] && (step == 0 || steps_[i] == 0)) ++enters[i];
+      steps_[i] = on[i] ? steps_[i] + 1 : 0;
+    }
+  }
+  for (int i = 0; i < n; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(counters[i]->enters, enters[i]);
+    EXPECT_EQ(counters[i]->exits, enters[i] - (on[i] ? 1 : 0));
+  }
+  EXPECT_EQ(world().stats().touchingPairs, static_cast<int>(std::count(on.begin(), on.end(), 1)));
+}
+
+TEST_F(TriggerContacts, DestroyingBetweenStepsStillDeliversTheExit) {
+  GameObject* probe = sphere("probe", glm::vec3(0.0f), 0.5f, true);
+  log(probe);
+  GameObject* target = box("target", glm::vec3(0.0f));
+  steps(2);
+  e.destroy(target);  // freed at the end of this frame, before the next step could look
+  steps(1);
+  EXPECT_EQ(count("probe:exit:target"), 1);
+  EXPECT_EQ(world().stats().touchingPairs, 0);
+  steps(2);
+  EXPECT_EQ(count("probe:exit:target"), 1);
+}
+
+TEST_F(TriggerContacts, KinematicAndStaticCollidersMovedByTheirTransform) {
+  GameObject* zone = box("zone", glm::vec3(0.0f), glm::vec3(1.0f), true);
+  log(zone);
+  GameObject* lift = box("lift", glm::vec3(-5.2f, 0.0f, 0.0f));
+  lift->addComponent<Rigidbody>()->setKinematic(true);
+  GameObject* slab = box("slab", glm::vec3(0.0f, 0.0f, -5.2f));  // no body: a static collider
+  steps(1);
+  for (int i = 1; i <= 10; ++i) {
+    lift->transform()->setPosition(glm::vec3(-5.2f + i * 0.5f, 0.0f, 0.0f));
+    slab->transform()->setPosition(glm::vec3(0.0f, 0.0f, -5.2f + i * 0.5f));
+    steps(1);
+  }
+  EXPECT_EQ(count("zone:enter:lift"), 1);
+  EXPECT_EQ(count("zone:enter:slab"), 1);
+  for (int i = 1; i <= 10; ++i) {
+    lift->transform()->setPosition(glm::vec3(-0.2f + i * 0.5f, 0.0f, 0.0f));
+    slab->transform()->setPosition(glm::vec3(0.0f, 0.0f, -0.2f + i * 0.5f));
+    steps(1);
+  }
+  EXPECT_EQ(count("zone:exit:lift"), 1);
+  EXPECT_EQ(count("zone:exit:slab"), 1);
+}
+
+TEST_F(TriggerContacts, TriggerFollowsTheBodyItRidesOn) {
+  ground();
+  GameObject* crate = box("crate", glm::vec3(0.0f, 5.0f, 0.0f));
+  crate->addComponent<Rigidbody>();
+  GameObject* sensor = sphere("sensor", glm::vec3(0.0f), 0.3f, true);
+  sensor->transform()->setParent(crate->transform(), false);
+  sensor->transform()->setLocalPosition(glm::vec3(0.0f, -0.6f, 0.0f));  // just under the crate
+  log(sensor);
+  steps(100);
+  EXPECT_NEAR(crate->transform()->position().y, 0.5f, 0.05f);
+  EXPECT_EQ(count("sensor:enter:ground"), 1);
+  EXPECT_EQ(count("sensor:exit:ground"), 0);
+}
+
+}  // namespace
