@@ -60,9 +60,12 @@ class Component : public Object {
   virtual void awake() {}
   virtual void onEnable() {}
   virtual void start() {}
-  virtual void fixedUpdate() {}
-  virtual void update() {}
-  virtual void lateUpdate() {}
+  // A component that does not override a frame hook is dropped from that hook's walk the first
+  // time the base version runs, so thousands of passive components cost nothing per frame. An
+  // override must therefore not call these base versions.
+  virtual void fixedUpdate() { unusedHooks_ |= 1u; }
+  virtual void update() { unusedHooks_ |= 2u; }
+  virtual void lateUpdate() { unusedHooks_ |= 4u; }
   virtual void onDisable() {}
   virtual void onDestroy() {}
   virtual void onTriggerEnter(Collider&) {}
@@ -81,7 +84,8 @@ class Component : public Object {
   bool started_ = false;
   bool liveEnabled_ = false;  // onEnable ran without a matching onDisable
   bool destroyed_ = false;
-  int activeSlot_ = -1;  // index in the engine's list of live components
+  int activeSlot_[3] = {-1, -1, -1};  // index in the engine's walk of each frame hook
+  unsigned unusedHooks_ = 0;          // bit per frame hook the component does not override
   int ownedRoutines_ = 0;
   std::unordered_map<std::string, Method> methods_;
 };

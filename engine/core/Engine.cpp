@@ -118,40 +118,55 @@ void Engine::refreshSubtree(GameObject* obj) {
 }
 
 void Engine::addLive(Component* c) {
-  c->activeSlot_ = static_cast<int>(live_.size());
-  live_.push_back(c);
+  for (int h = 0; h < 3; ++h) {
+    if (c->unusedHooks_ & (1u << h)) continue;
+    c->activeSlot_[h] = static_cast<int>(live_[h].size());
+    live_[h].push_back(c);
+  }
+}
+
+void Engine::removeLive(Component* c, int h) {
+  int slot = c->activeSlot_[h];
+  if (slot < 0) return;
+  c->activeSlot_[h] = -1;
+  std::vector<Component*>& list = live_[h];
+  if (walkDepth_ > 0) {
+    list[slot] = nullptr;  // compacted when the walk ends, keeping the order
+    return;
+  }
+  Component* last = list.back();
+  list[slot] = last;
+  if (last) last->activeSlot_[h] = slot;
+  list.pop_back();
 }
 
 void Engine::removeLive(Component* c) {
-  int slot = c->activeSlot_;
-  if (slot < 0) return;
-  c->activeSlot_ = -1;
-  if (walkDepth_ > 0) {
-    live_[slot] = nullptr;  // compacted when the walk ends, keeping the order
-    return;
-  }
-  Component* last = live_.back();
-  live_[slot] = last;
-  if (last) last->activeSlot_ = slot;
-  live_.pop_back();
+  for (int h = 0; h < 3; ++h) removeLive(c, h);
 }
 
 template <class F>
-void Engine::forEachLive(F&& f) {
+void Engine::forEachLive(int hook, F&& f) {
   ++walkDepth_;
-  const std::size_t n = live_.size();
+  std::vector<Component*>& list = live_[hook];
+  const unsigned bit = 1u << hook;
+  const std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = live_[i];
-    if (c && c->started_ && !c->destroyRequested_ && !c->owner_->destroyRequested_) f(c);
+    Component* c = list[i];
+    if (!c || !c->started_ || c->destroyRequested_ || c->owner_->destroyRequested_) continue;
+    f(c);
+    if (c == list[i] && (c->unusedHooks_ & bit)) removeLive(c, hook);
   }
   if (--walkDepth_ == 0) {
-    std::size_t w = 0;
-    for (std::size_t i = 0; i < live_.size(); ++i) {
-      if (!live_[i]) continue;
-      live_[i]->activeSlot_ = static_cast<int>(w);
-      live_[w++] = live_[i];
+    for (int h = 0; h < 3; ++h) {
+      std::vector<Component*>& l = live_[h];
+      std::size_t w = 0;
+      for (std::size_t i = 0; i < l.size(); ++i) {
+        if (!l[i]) continue;
+        l[i]->activeSlot_[h] = static_cast<int>(w);
+        l[w++] = l[i];
+      }
+      l.resize(w);
     }
-    live_.resize(w);
   }
 }
 
@@ -238,8 +253,7 @@ void Engine::destroyNow(GameObject* obj) {
       Component* c = g->components_[i].get();
       if (!c->destroyed_) destroyComponentNow(c);
     }
-  for (GameObject* g : tree)
-    forEachSystem([&](EngineSystem* s) { s->onObjectDestroyed(*g); });
+  for (GameObject* g : tree) forEachSystem([&](EngineSystem* s) { s->onObjectDestroyed(*g); });
   obj->transform()->detachFromParent();
   for (GameObject* g : tree) {
     *g->token_ = nullptr;  // handles read null from here on
@@ -497,7 +511,7 @@ void Engine::step(float realDt) {
     clock_.fixedTime += clock_.fixedDeltaTime;
     clock_.inFixedStep = true;
     clock_.deltaTime = clock_.fixedDeltaTime;
-    forEachLive([](Component* c) { c->fixedUpdate(); });
+    forEachLive(0, [](Component* c) { c->fixedUpdate(); });
     forEachSystem([&](EngineSystem* s) { s->onFixedStep(clock_.fixedDeltaTime); });
     clock_.inFixedStep = false;
     clock_.deltaTime = dt;
@@ -505,11 +519,11 @@ void Engine::step(float realDt) {
   }
   runPendingStarts();
 
-  forEachLive([](Component* c) { c->update(); });
+  forEachLive(1, [](Component* c) { c->update(); });
   resumeRoutines();
   runDelayedCalls();
   forEachSystem([&](EngineSystem* s) { s->onAfterRoutines(); });
-  forEachLive([](Component* c) { c->lateUpdate(); });
+  forEachLive(2, [](Component* c) { c->lateUpdate(); });
   forEachSystem([&](EngineSystem* s) { s->onRender(); });
   flushDestroyed();
   scenes_.frameEnd();

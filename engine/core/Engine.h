@@ -73,6 +73,8 @@ class Engine {
   // Every object of the scene (roots and children), in creation order.
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
   std::size_t objectCount() const { return objects_.size(); }
+  // Components walked by a frame hook (0 fixed update, 1 update, 2 late update); for tests and reports.
+  std::size_t walkedCount(int hook) const { return live_[hook].size(); }
 
   // Requests destruction; the object (with its children) or component is freed at the end of the frame.
   void destroy(GameObject* obj);
@@ -144,6 +146,7 @@ class Engine {
   void refreshSubtree(GameObject* obj);
   void addLive(Component* c);
   void removeLive(Component* c);
+  void removeLive(Component* c, int hook);
   void runPendingStarts();
   void resumeRoutines();
   void runDelayedCalls();
@@ -152,7 +155,7 @@ class Engine {
   void flushDestroyed();
   void cancelRoutinesOf(Component* c);
   template <class F>
-  void forEachLive(F&& f);
+  void forEachLive(int hook, F&& f);
   template <class F>
   void forEachSystem(F&& f);
 
@@ -161,7 +164,9 @@ class Engine {
   Templates templates_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::unordered_map<const GameObject*, std::size_t> objectIndex_;
-  std::vector<Component*> live_;  // enabled components on active objects; null holes compact after walks
+  // Per frame hook (fixed update, update, late update): the enabled components on active objects that
+  // use it. Null holes left during a walk are compacted when the walk ends.
+  std::vector<Component*> live_[3];
   int walkDepth_ = 0;
   std::vector<Component*> pendingStart_;
   std::vector<Component*> deferredActivation_;

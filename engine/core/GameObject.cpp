@@ -38,7 +38,8 @@ void GameObject::onHierarchyActiveChanged(bool wasActive) {
 void GameObject::setLayer(int layer) {
   if (layer_ == layer) return;
   layer_ = layer;
-  for (std::size_t i = 0; i < engine_->systemOrder_.size(); ++i) engine_->systemOrder_[i]->onLayerChanged(*this);
+  for (std::size_t i = 0; i < engine_->systemOrder_.size(); ++i)
+    engine_->systemOrder_[i]->onLayerChanged(*this);
 }
 
 void GameObject::attach(std::unique_ptr<Component> c) {

@@ -30,8 +30,8 @@ GameObject* Templates::build(const std::string& name) {
   return g;
 }
 
-GameObject* Templates::instantiate(const std::string& name, const glm::vec3& position, const glm::quat& rotation,
-                                   Transform* parent) {
+GameObject* Templates::instantiate(const std::string& name, const glm::vec3& position,
+                                   const glm::quat& rotation, Transform* parent) {
   Engine::BuildScope scope(Engine::current());
   GameObject* g = build(name);
   if (!g) return nullptr;

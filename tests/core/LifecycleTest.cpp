@@ -119,6 +119,27 @@ TEST_F(Lifecycle, DestroyingComponentDuringUpdateIsSafe) {
   EXPECT_EQ(e.findObjectsOfType<Recorder>().size(), 10u);
 }
 
+TEST_F(Lifecycle, PassiveComponentsLeaveTheFrameWalks) {
+  struct Passive : Component {};
+  struct OnlyUpdates : Component {
+    int n = 0;
+    void update() override { ++n; }
+  };
+  for (int i = 0; i < 100; ++i) GameObject::create("p")->addComponent<Passive>();
+  auto* u = GameObject::create("u")->addComponent<OnlyUpdates>();
+  e.step(0.02f);
+  e.step(0.02f);
+  EXPECT_EQ(u->n, 2);
+  EXPECT_EQ(e.walkedCount(0), 0u);
+  EXPECT_EQ(e.walkedCount(1), 1u);
+  EXPECT_EQ(e.walkedCount(2), 0u);
+  u->setEnabled(false);
+  u->setEnabled(true);
+  e.step(0.02f);
+  EXPECT_EQ(u->n, 3) << "re-enabling keeps the hooks it uses";
+  EXPECT_EQ(e.walkedCount(2), 0u) << "and not the ones it does not";
+}
+
 TEST_F(Lifecycle, LookupsByNameTagTypeAndHierarchy) {
   GameObject* root = GameObject::create("root");
   GameObject* mid = GameObject::create("mid", root->transform());
