@@ -84,6 +84,7 @@ class Component : public Object {
   bool started_ = false;
   bool liveEnabled_ = false;  // onEnable ran without a matching onDisable
   bool destroyed_ = false;
+  bool queuedActivation_ = false;     // waiting for its build scope to close
   int activeSlot_[3] = {-1, -1, -1};  // index in the engine's walk of each frame hook
   unsigned unusedHooks_ = 0;          // bit per frame hook the component does not override
   int ownedRoutines_ = 0;

@@ -76,10 +76,13 @@ void Engine::activate(Component* c) {
   GameObject* g = c->owner_;
   if (!g->activeInHierarchy()) return;
   if (buildDepth_ > 0) {
-    if (std::find(deferredActivation_.begin(), deferredActivation_.end(), c) == deferredActivation_.end())
-      deferredActivation_.push_back(c);
+    if (!c->queuedActivation_) {
+      c->queuedActivation_ = true;
+      deferredActivation_.emplace_back(c);
+    }
     return;
   }
+  c->queuedActivation_ = false;
   if (!c->awoken_) {
     c->awoken_ = true;
     c->awake();
@@ -89,7 +92,7 @@ void Engine::activate(Component* c) {
     c->liveEnabled_ = true;
     addLive(c);
     c->onEnable();
-    if (!c->started_) pendingStart_.push_back(c);
+    if (!c->started_) pendingStart_.emplace_back(c);
   }
 }
 
@@ -172,10 +175,12 @@ void Engine::forEachLive(int hook, F&& f) {
 
 void Engine::runPendingStarts() {
   while (!pendingStart_.empty()) {
-    std::vector<Component*> batch;
+    std::vector<Handle<Component>> batch;
     batch.swap(pendingStart_);
-    for (Component* c : batch) {
-      // A component destroyed before it started is gone from the list (destroyComponentNow).
+    for (const Handle<Component>& h : batch) {
+      Component* c = h.get();
+      if (!c) continue;
+      // Disabled or destroyed before its turn: it starts, if ever, when enabled again.
       if (c->started_ || !c->liveEnabled_) continue;
       c->started_ = true;
       c->start();
@@ -190,9 +195,10 @@ Engine::BuildScope::BuildScope(Engine& e) : e_(e) {
 Engine::BuildScope::~BuildScope() {
   if (--e_.buildDepth_ > 0) return;
   while (!e_.deferredActivation_.empty()) {
-    std::vector<Component*> batch;
+    std::vector<Handle<Component>> batch;
     batch.swap(e_.deferredActivation_);
-    for (Component* c : batch) e_.activate(c);
+    for (const Handle<Component>& h : batch)
+      if (Component* c = h.get()) e_.activate(c);
   }
 }
 
@@ -233,9 +239,6 @@ void Engine::destroyComponentNow(Component* c) {
   c->destroyed_ = true;
   cancelRoutinesOf(c);
   cancelInvoke(c, nullptr);
-  pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), c), pendingStart_.end());
-  deferredActivation_.erase(std::remove(deferredActivation_.begin(), deferredActivation_.end(), c),
-                            deferredActivation_.end());
   if (c->awoken_) c->onDestroy();
   forEachSystem([&](EngineSystem* s) { s->onComponentDestroyed(*c); });
 }

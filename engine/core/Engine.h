@@ -168,8 +168,9 @@ class Engine {
   // use it. Null holes left during a walk are compacted when the walk ends.
   std::vector<Component*> live_[3];
   int walkDepth_ = 0;
-  std::vector<Component*> pendingStart_;
-  std::vector<Component*> deferredActivation_;
+  // Held by handle: a component destroyed while waiting simply drops out.
+  std::vector<Handle<Component>> pendingStart_;
+  std::vector<Handle<Component>> deferredActivation_;
   int buildDepth_ = 0;
   bool inFrame_ = false;
   std::vector<GameObject*> destroyQueue_;
