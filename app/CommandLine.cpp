@@ -28,6 +28,8 @@ const char* usageText() {
          "                     editor-windows, editor-mac\n"
          "  --scene NAME       start in this scene instead of the first one\n"
          "  --log FILE         append the log to FILE\n"
+         "  --screenshot FILE  write a PNG of the window at game time --at S, then exit\n"
+         "  --at S             when to take the --screenshot (default 0)\n"
          "  --help             show this text\n";
 }
 
@@ -74,6 +76,13 @@ Options parseCommandLine(const std::vector<std::string>& args) {
       if (auto v = value(i, a)) o.platform = *v;
     } else if (a == "--scene") {
       if (auto v = value(i, a)) o.scene = *v;
+    } else if (a == "--screenshot") {
+      if (auto v = value(i, a)) o.screenshot = *v;
+    } else if (a == "--at") {
+      if (auto v = value(i, a)) {
+        if (!parseNumber(*v, o.screenshotAt) || o.screenshotAt < 0)
+          o.error = "--at needs a number of seconds, not \"" + *v + "\"";
+      }
     } else if (a == "--log") {
       if (auto v = value(i, a)) o.logFile = *v;
     } else {

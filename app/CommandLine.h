@@ -16,6 +16,8 @@ struct Options {
   std::string platform = "linux";
   std::string scene;
   std::string logFile;
+  std::string screenshot;  // write a PNG at game time screenshotAt and exit
+  double screenshotAt = 0.0;
   bool help = false;
   // "prefs" and what follows it.
   std::vector<std::string> prefs;

@@ -14,6 +14,7 @@
 
 #include "app/CommandLine.h"
 #include "app/PrefsCommand.h"
+#include "app/WindowedRun.h"
 #include "content/GameScenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -92,6 +93,10 @@ int main(int argc, char** argv) {
   }
   engine::Platform::setCurrent(*platform);
 
+  if (o.headless && !o.screenshot.empty()) {
+    std::fprintf(stderr, "gobble: --screenshot draws the window, so it cannot be combined with --headless\n");
+    return 2;
+  }
   if (!o.headless && !hasDisplay()) {
     std::fprintf(stderr,
                  "gobble: no display found, so the game window cannot open here.\n"
@@ -139,8 +144,7 @@ int main(int argc, char** argv) {
   if (o.headless) {
     status = runHeadless(engine, o);
   } else {
-    std::fprintf(stderr, "gobble: the windowed runtime is not part of this build yet; use --headless\n");
-    status = 2;
+    status = app::runWindowed(engine, o, g_stop);
   }
   if (!engine::SettingsStore::current().save())
     std::fprintf(stderr, "gobble: saved progress could not be written; see the log\n");

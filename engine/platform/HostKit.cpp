@@ -112,6 +112,14 @@ HostKit::Result HostKit::answer(const std::string& method, const std::vector<std
   return {};
 }
 
+bool HostKit::finishVideo(HostKitConfig::VideoEnd end) {
+  if (!video_) return false;
+  video_->end = end;
+  video_->framesLeft = 0;
+  video_->secondsLeft = 0.0;
+  return true;
+}
+
 void HostKit::poll(double realDeltaSeconds) {
   if (!std::isfinite(realDeltaSeconds) || realDeltaSeconds < 0) {
     Log::warning("host kit: poll with an invalid frame time, counted as 0");

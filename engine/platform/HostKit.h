@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -70,6 +71,11 @@ class HostKit {
   // Called when the game asks the host to end the app (the app wires its quit here).
   void setExitHandler(std::function<void()> handler) { exitHandler_ = std::move(handler); }
   bool videoShowing() const { return video_.has_value(); }
+  // The player ends the showing video now: Watched delivers the reward callback at the next poll,
+  // Skipped closes it without one. False when no video shows.
+  bool finishVideo(HostKitConfig::VideoEnd end);
+  // Real seconds until the showing video ends by itself; 0 when none shows.
+  double videoSecondsLeft() const { return video_ ? std::max(0.0, video_->secondsLeft) : 0.0; }
   // Forgets the records above and any showing video; the config stays.
   void reset();
 

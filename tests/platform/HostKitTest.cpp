@@ -315,5 +315,26 @@ TEST_F(HostKitConfigTest, UnreadableFileIsLogged) {
   EXPECT_TRUE(Log::contains(LogLevel::Error, "cannot be read"));
 }
 
+TEST_F(HostKitTest, PlayerEndsTheVideoEarlyByWatchingOrSkipping) {
+  struct Case {
+    HostKitConfig::VideoEnd end;
+    std::size_t deliveries;
+  };
+  for (Case c : {Case{HostKitConfig::VideoEnd::Watched, 1}, Case{HostKitConfig::VideoEnd::Skipped, 0}}) {
+    delivered.clear();
+    host.setConfig(HostKitConfig{.delayFrames = 1, .delaySeconds = 30});
+    EXPECT_FALSE(host.finishVideo(c.end)) << "no video shows yet";
+    host.call("openVideo");
+    host.poll(0.5);
+    EXPECT_NEAR(host.videoSecondsLeft(), 29.5, 1e-9);
+    EXPECT_TRUE(host.finishVideo(c.end));
+    EXPECT_TRUE(delivered.empty()) << "the callback still comes from a poll";
+    host.poll(1.0 / 60);
+    EXPECT_FALSE(host.videoShowing());
+    EXPECT_EQ(host.videoSecondsLeft(), 0.0);
+    EXPECT_EQ(delivered.size(), c.deliveries);
+  }
+}
+
 }  // namespace
 }  // namespace engine

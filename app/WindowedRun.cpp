@@ -1,0 +1,121 @@
+#include "app/WindowedRun.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/DataFolders.h"
+#include "engine/platform/PngFile.h"
+#include "engine/platform/Window.h"
+#include "engine/render/GLRenderer.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/InputSystem.h"
+
+namespace app {
+namespace {
+
+using namespace engine;
+
+void feed(InputSystem& input, const WindowEvent& ev) {
+  switch (ev.type) {
+    case WindowEvent::Type::PointerDown:
+      input.pointerDown(ev.pointerId, {ev.x, ev.y});
+      break;
+    case WindowEvent::Type::PointerUp:
+      input.pointerUp(ev.pointerId, {ev.x, ev.y});
+      break;
+    case WindowEvent::Type::PointerMove:
+      input.pointerMove(ev.pointerId, {ev.x, ev.y});
+      break;
+    case WindowEvent::Type::Scroll:
+      input.scroll({0.0f, ev.scroll});
+      break;
+    case WindowEvent::Type::KeyDown:
+      input.keyDown(ev.key, ev.modifiers, ev.repeat);
+      break;
+    case WindowEvent::Type::KeyUp:
+      input.keyUp(ev.key, ev.modifiers);
+      break;
+    case WindowEvent::Type::Text:
+      input.text(ev.text);
+      break;
+    case WindowEvent::Type::FocusLost:
+      // Nothing pauses; a held pointer is let go so it does not stay pressed.
+      input.pointerCancel(InputSystem::kMouseLeft);
+      break;
+    default:
+      break;
+  }
+}
+
+std::string screenshotName() {
+  std::time_t now = std::time(nullptr);
+  char buf[64];
+  std::strftime(buf, sizeof buf, "gobble-%Y%m%d-%H%M%S.png", std::localtime(&now));
+  return (DataFolders::persistentDir() / buf).string();
+}
+
+bool saveScreenshot(Window& window, const std::string& path) {
+  bool ok = writePng(path, window.drawableWidth(), window.drawableHeight(), window.readPixels());
+  if (ok) Log::info("screenshot written to " + path);
+  return ok;
+}
+
+}  // namespace
+
+int runWindowed(Engine& engine, const Options& o, const std::atomic<bool>& stop) {
+  Window window;
+  std::string error;
+  if (!window.open("gobble", 1366, 768, error)) {
+    std::fprintf(stderr, "gobble: %s\nRun it without a window instead: gobble --headless --seconds 60\n",
+                 error.c_str());
+    return 1;
+  }
+  InputSystem& input = engine.system<InputSystem>();
+  GLRenderer& renderer = engine.system<GLRenderer>();
+  if (!renderer.init()) {
+    std::fprintf(stderr, "gobble: the renderer did not start; see the log\n");
+    return 1;
+  }
+  Screen::setSize(window.drawableWidth(), window.drawableHeight());
+  renderer.setViewport(window.drawableWidth(), window.drawableHeight());
+
+  bool quit = false;
+  bool screenshotNow = false;
+  auto last = std::chrono::steady_clock::now();
+  while (!quit && !stop) {
+    window.pollEvents([&](const WindowEvent& ev) {
+      if (ev.type == WindowEvent::Type::Quit) quit = true;
+      if (ev.type == WindowEvent::Type::Resized) {
+        Screen::setSize(window.drawableWidth(), window.drawableHeight());
+        renderer.setViewport(window.drawableWidth(), window.drawableHeight());
+      }
+      if (ev.type == WindowEvent::Type::KeyDown && ev.key == Key::F12 && !ev.repeat) screenshotNow = true;
+      feed(input, ev);
+    });
+    auto now = std::chrono::steady_clock::now();
+    float dt = std::chrono::duration<float>(now - last).count();
+    last = now;
+    // A screenshot run steps on the headless frame so it lands on the same game time every time.
+    if (!o.screenshot.empty()) dt = 1.0f / 60.0f;
+    engine.step(dt);
+    window.setTextInput(ui::EventSystem::current().focusedField() != nullptr);
+    if (screenshotNow) {
+      saveScreenshot(window, screenshotName());
+      screenshotNow = false;
+    }
+    if (!o.screenshot.empty() && engine.clock().time + 1e-6 >= o.screenshotAt) {
+      bool ok = saveScreenshot(window, o.screenshot);
+      window.swapBuffers();
+      return ok ? 0 : 1;
+    }
+    if (o.seconds && engine.clock().time >= *o.seconds) quit = true;
+    window.swapBuffers();
+  }
+  return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,954 @@
+#include "engine/render/GLRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <string_view>
+#include <typeinfo>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/math/MathUtil.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Frustum.h"
+#include "engine/render/GLContext.h"
+#include "engine/render/Ground.h"
+#include "engine/render/GroundOpening.h"
+#include "engine/render/GroundRegistry.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshData.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleBlend.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderScene.h"
+#include "engine/render/TextureLibrary.h"
+
+namespace engine {
+namespace {
+
+// Texture units: one per sampler type, so no draw ever binds two types to one unit.
+constexpr int kAlbedoUnit = 0;
+constexpr int kShadowUnit = 1;
+constexpr int kOpeningsUnit = 2;
+
+static_assert(static_cast<int>(MeshKind::Custom) == 8, "builtin_ holds one mesh per built-in kind");
+
+constexpr std::string_view kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in mat4 iModel;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iUvTransform;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform float uNormalOffset;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vLight;
+void main() {
+  vec4 world = iModel * vec4(aPosition, 1.0);
+  mat3 m = mat3(iModel);
+  // The inverse transpose of rotation times scale is the matrix divided by the squared scale.
+  vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+  vec3 n = normalize(m * (aNormal / max(s2, vec3(1e-12))));
+  vWorld = world.xyz;
+  vNormal = n;
+  vUv = aUv * iUvTransform.xy + iUvTransform.zw;
+  vColor = iColor;
+  // Looking the shadow up a little off the surface keeps a surface from shadowing itself.
+  vLight = uLightViewProj * vec4(world.xyz + n * uNormalOffset, 1.0);
+  gl_Position = uViewProj * world;
+}
+)";
+
+constexpr std::string_view kLighting = R"(
+uniform sampler2DShadow uShadowMap;
+uniform int uShadows;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec2 uShadowTexel;
+uniform float uGroundY;
+uniform float uPitDepth;
+float shadowAt(vec4 lp) {
+  vec3 p = lp.xyz / lp.w * 0.5 + 0.5;
+  if (p.z >= 1.0) return 1.0;
+  vec2 o = uShadowTexel * 0.75;
+  float s = texture(uShadowMap, vec3(p.xy + vec2(-o.x, -o.y), p.z));
+  s += texture(uShadowMap, vec3(p.xy + vec2(o.x, -o.y), p.z));
+  s += texture(uShadowMap, vec3(p.xy + vec2(-o.x, o.y), p.z));
+  s += texture(uShadowMap, vec3(p.xy + vec2(o.x, o.y), p.z));
+  return s * 0.25;
+}
+vec3 shade(vec3 albedo, vec3 n, vec4 lp) {
+  float ndl = max(dot(n, -uLightDir), 0.0);
+  float lit = (uShadows == 1 && ndl > 0.0) ? shadowAt(lp) : 1.0;
+  // A little more ambient from the sky than from the sides keeps box faces apart in the shade.
+  vec3 ambient = uAmbient * (0.85 + 0.15 * n.y);
+  return albedo * (ambient + uLightColor * ndl * lit);
+}
+float pitShade(float y) {
+  if (uPitDepth <= 0.0 || y >= uGroundY) return 1.0;
+  return 1.0 - 0.85 * smoothstep(0.0, uPitDepth, uGroundY - y);
+}
+)";
+
+constexpr std::string_view kMeshFragment = R"(
+uniform sampler2D uTexture;
+uniform int uLit;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vLight;
+out vec4 fragColor;
+void main() {
+  vec4 c = texture(uTexture, vUv) * vColor;
+  vec3 rgb = uLit == 1 ? shade(c.rgb, normalize(vNormal), vLight) : c.rgb;
+  fragColor = vec4(rgb * pitShade(vWorld.y), c.a);
+}
+)";
+
+constexpr std::string_view kGroundFragment = R"(
+uniform sampler2D uTexture;
+uniform vec2 uTextureScale;
+uniform vec2 uTextureOffset;
+uniform sampler2D uOpenings;
+uniform int uOpeningCount;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vLight;
+out vec4 fragColor;
+void main() {
+  vec2 p = vWorld.xz;
+  float rim = 1.0;
+  for (int i = 0; i < uOpeningCount; ++i) {
+    vec4 o = texelFetch(uOpenings, ivec2(i, 0), 0);
+    float d = distance(p, o.xy) - o.z;
+    if (d < 0.0) discard;
+    // A soft dark band round the edge makes the cut read as a drop rather than a painted circle.
+    float band = 0.12 * o.z + 0.2;
+    rim = min(rim, mix(0.6, 1.0, smoothstep(0.0, band, d)));
+  }
+  vec4 c = texture(uTexture, p * uTextureScale + uTextureOffset) * vColor;
+  fragColor = vec4(shade(c.rgb, normalize(vNormal), vLight) * rim, 1.0);
+}
+)";
+
+constexpr std::string_view kPitFragment = R"(
+uniform sampler2D uOpenings;
+uniform int uOpeningCount;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vLight;
+out vec4 fragColor;
+void main() {
+  float t = clamp(vUv.y, 0.0, 1.0);
+  if (t < 0.999) {
+    // Where another opening cuts the ground, this wall would stand in the middle of the merged pit.
+    int self = int(vColor.a + 0.5);
+    for (int i = 0; i < uOpeningCount; ++i) {
+      if (i == self) continue;
+      vec4 o = texelFetch(uOpenings, ivec2(i, 0), 0);
+      if (distance(vWorld.xz, o.xy) < o.z - 0.01) discard;
+    }
+  }
+  float facing = max(dot(normalize(vNormal), -uLightDir), 0.0);
+  float fade = pow(1.0 - t, 1.3);
+  fragColor = vec4(vColor.rgb * (0.6 + 0.4 * facing) * fade, 1.0);
+}
+)";
+
+constexpr std::string_view kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in mat4 iModel;
+uniform mat4 uLightViewProj;
+void main() {
+  gl_Position = uLightViewProj * iModel * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr std::string_view kShadowFragment = R"(#version 330 core
+void main() {}
+)";
+
+constexpr std::string_view kParticleVertex = R"(#version 330 core
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iCenterSize;
+layout(location = 2) in vec4 iColor;
+uniform mat4 uViewProj;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vec3 world = iCenterSize.xyz + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * iCenterSize.w;
+  vUv = aCorner + 0.5;
+  vColor = iColor;
+  gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+constexpr std::string_view kParticleFragment = R"(#version 330 core
+uniform sampler2D uTexture;
+uniform vec4 uTint;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+  fragColor = texture(uTexture, vUv) * vColor * uTint;
+}
+)";
+
+std::string fragmentWithLighting(std::string_view body) {
+  return std::string("#version 330 core\n") + std::string(kLighting) + std::string(body);
+}
+
+Vec4 toVec4(const Color& c) {
+  return {c.r, c.g, c.b, c.a};
+}
+
+// Perspective or orthographic projection of a camera for an aspect of its own pixel rectangle.
+Mat4 projectionFor(const Camera& cam, float aspect) {
+  if (cam.orthographic()) {
+    float h = cam.orthographicSize(), w = h * aspect;
+    return glm::orthoRH_NO(-w, w, -h, h, cam.nearClipPlane(), cam.farClipPlane());
+  }
+  return glm::perspectiveRH_NO(cam.fieldOfView() * MathUtil::deg2Rad, aspect, cam.nearClipPlane(),
+                               cam.farClipPlane());
+}
+
+// The three blend setups of the frame.
+void blendOff() {
+  glDisable(GL_BLEND);
+}
+void blendAlpha() {
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+void blendAdditive() {
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+}
+
+}  // namespace
+
+struct GLRenderer::CameraFrame {
+  Mat4 viewProj{1.0f};
+  Frustum frustum;
+  Vec3 position{0.0f}, right{1.0f, 0.0f, 0.0f}, up{0.0f, 1.0f, 0.0f}, forward{0.0f, 0.0f, 1.0f};
+  float aspect = 1.0f;
+  Mat4 lightViewProj{1.0f};
+  bool shadows = false;
+  Vec3 lightDir{0.0f, -1.0f, 0.0f};
+  Vec3 lightColor{0.0f};
+  Vec3 ambient{0.0f};
+  std::vector<std::uint32_t> visible;  // indices into items_
+};
+
+std::size_t GLRenderer::BatchKeyHash::operator()(const BatchKey& k) const {
+  std::size_t h = std::hash<const void*>{}(k.mesh);
+  h ^= std::hash<unsigned>{}(k.texture) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+  h ^= (k.lit ? 1u : 0u) | (k.receiveShadows ? 2u : 0u) | (k.mirrored ? 4u : 0u);
+  return h;
+}
+
+GLRenderer::GLRenderer()
+    : engine_(&Engine::current()),
+      scene_(&engine_->system<RenderScene>()),
+      groundRegistry_(&engine_->system<GroundRegistry>()),
+      library_(&engine_->system<TextureLibrary>()) {}
+
+GLRenderer::~GLRenderer() {
+  releaseGl();
+}
+
+void GLRenderer::releaseGl() {
+  // Objects of a context that is gone went with it; deleting them in another would hit strangers.
+  if (!ready_ || GLContext::handle() != context_) return;
+  if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
+  if (particleQuad_) glDeleteBuffers(1, &particleQuad_);
+  particleVao_ = particleQuad_ = 0;
+}
+
+bool GLRenderer::init() {
+  if (ready_) return true;
+  if (!GLContext::current()) {
+    Log::error("GLRenderer: no OpenGL context is current; open the window first");
+    initFailed_ = true;
+    return false;
+  }
+  GLint major = 0, minor = 0;
+  glGetIntegerv(GL_MAJOR_VERSION, &major);
+  glGetIntegerv(GL_MINOR_VERSION, &minor);
+  if (major * 10 + minor < 33) {
+    Log::error("GLRenderer: OpenGL " + std::to_string(major) + "." + std::to_string(minor) +
+               " is too old; 3.3 is needed");
+    initFailed_ = true;
+    return false;
+  }
+  bool ok = meshShader_.build("mesh", kMeshVertex, fragmentWithLighting(kMeshFragment));
+  ok = groundShader_.build("ground", kMeshVertex, fragmentWithLighting(kGroundFragment)) && ok;
+  ok = pitShader_.build("pit", kMeshVertex, fragmentWithLighting(kPitFragment)) && ok;
+  ok = shadowShader_.build("shadow", kShadowVertex, kShadowFragment) && ok;
+  ok = particleShader_.build("particle", kParticleVertex, kParticleFragment) && ok;
+  if (!ok) {
+    Log::error("GLRenderer: shaders did not build; nothing is drawn");
+    initFailed_ = true;
+    return false;
+  }
+  for (int k = 0; k < static_cast<int>(builtin_.size()); ++k) {
+    MeshKind kind = static_cast<MeshKind>(k);
+    if (kind == MeshKind::Custom) continue;
+    builtin_[static_cast<std::size_t>(k)].upload(*MeshData::builtin(kind));
+  }
+  pitMesh_.upload(GroundOpening::pitMesh(64));
+
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  white_.create(1, 1, GLTextureFormat::RGBA8, white, {false, true, false});
+  TextureImage dot = TextureImage::softCircle(64);
+  softCircle_.create(dot.width, dot.height, GLTextureFormat::RGBA8, dot.rgba.data(), {true, false, true});
+  std::vector<float> none(64 * 4, 0.0f);
+  openingsTexture_.create(64, 1, GLTextureFormat::RGBA32F, none.data());
+  if (!shadowMap_.create(shadowSize_)) Log::warning("GLRenderer: shadows are off");
+
+  glGenVertexArrays(1, &particleVao_);
+  glGenBuffers(1, &particleQuad_);
+  glBindVertexArray(particleVao_);
+  const float corners[8] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
+  glBindBuffer(GL_ARRAY_BUFFER, particleQuad_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribDivisor(1, 1);
+  glEnableVertexAttribArray(2);
+  glVertexAttribDivisor(2, 1);
+  glBindVertexArray(0);
+
+  context_ = GLContext::handle();
+  ready_ = true;
+  GLContext::checkErrors("GLRenderer::init");
+  return true;
+}
+
+void GLRenderer::setViewport(int width, int height) {
+  if (width <= 0 || height <= 0) {
+    Log::warning("GLRenderer: viewport " + std::to_string(width) + " x " + std::to_string(height) +
+                 " refused");
+    return;
+  }
+  width_ = width;
+  height_ = height;
+}
+
+int GLRenderer::addOverlayPass(OverlayPass pass) {
+  if (!pass) {
+    Log::warning("GLRenderer: refused an empty overlay pass");
+    return 0;
+  }
+  overlays_.emplace_back(nextOverlayId_, std::move(pass));
+  return nextOverlayId_++;
+}
+
+bool GLRenderer::removeOverlayPass(int id) {
+  auto it = std::find_if(overlays_.begin(), overlays_.end(), [id](const auto& p) { return p.first == id; });
+  if (it == overlays_.end()) return false;
+  overlays_.erase(it);
+  return true;
+}
+
+void GLRenderer::setShadowMapSize(int size) {
+  if (size < 16 || size > 16384) {
+    Log::warning("GLRenderer: shadow map size " + std::to_string(size) + " refused (16 to 16384)");
+    return;
+  }
+  shadowSize_ = size;
+  if (ready_ && !shadowMap_.create(size)) Log::warning("GLRenderer: shadows are off");
+}
+
+void GLRenderer::setShadowDistance(float distance) {
+  if (!(distance > 0.0f) || !std::isfinite(distance)) {
+    Log::warning("GLRenderer: shadow distance " + std::to_string(distance) + " refused");
+    return;
+  }
+  shadowDistance_ = distance;
+}
+
+const GLTexture& GLRenderer::texture(const std::string& name) {
+  if (name.empty() || !ready_) return white_;
+  const TextureImage* img = library_->find(name);
+  if (!img) {
+    if (missingTextures_.insert(name).second)
+      Log::warning("GLRenderer: no texture named '" + name + "' in the library; drawing without it");
+    return white_;
+  }
+  GpuTexture& gpu = textures_[name];
+  if (gpu.version != img->version || !gpu.texture.valid()) {
+    // Files list rows top first; OpenGL's v = 0 is the first row it is given, so flip to keep
+    // uv (0, 0) at the picture's bottom left.
+    std::vector<std::uint8_t> flipped(img->rgba.size());
+    const std::size_t row = static_cast<std::size_t>(img->width) * 4;
+    for (int y = 0; y < img->height; ++y)
+      std::copy_n(img->rgba.begin() + static_cast<std::ptrdiff_t>(y * row), row,
+                  flipped.begin() + static_cast<std::ptrdiff_t>((img->height - 1 - y) * row));
+    gpu.texture.create(img->width, img->height, GLTextureFormat::RGBA8, flipped.data(),
+                       {img->smooth, img->repeat, img->smooth});
+    gpu.version = img->version;
+  }
+  return gpu.texture.valid() ? gpu.texture : white_;
+}
+
+unsigned GLRenderer::textureId(const std::string& name) {
+  return name.empty() ? white_.id() : texture(name).id();
+}
+
+const GLMesh* GLRenderer::meshFor(const MeshRenderer& r) {
+  MeshKind kind = r.meshKind();
+  if (kind != MeshKind::Custom) return &builtin_[static_cast<std::size_t>(kind)];
+  const std::shared_ptr<const MeshData>& data = r.meshPtr();
+  if (!data || data->indices.empty()) return nullptr;
+  CustomMesh& entry = customMeshes_[data.get()];
+  // A freed mesh's address can come back for a new one; the weak pointer tells them apart.
+  if (!entry.mesh || entry.source.lock() != data) {
+    entry.source = data;
+    entry.mesh = std::make_unique<GLMesh>();
+    if (!entry.mesh->upload(*data)) entry.mesh->destroy();
+  }
+  entry.lastUsed = frame_;
+  return entry.mesh->valid() ? entry.mesh.get() : nullptr;
+}
+
+void GLRenderer::gatherItems() {
+  items_.clear();
+  Light* light = scene_->mainLight();
+  const bool anyShadows = light && light->shadows() && shadowMap_.valid();
+  for (Renderer* base : scene_->renderers()) {
+    if (!base->isActiveAndEnabled()) continue;
+    const bool visible = base->isVisible();
+    if (!visible && !(anyShadows && base->castShadows())) continue;
+    const auto* r = dynamic_cast<const MeshRenderer*>(base);
+    if (!r) {
+      if (!warnedRendererType_) {
+        Log::warning(std::string("GLRenderer: renderers other than MeshRenderer are not drawn (met ") +
+                     typeid(*base).name() + ")");
+        warnedRendererType_ = true;
+      }
+      continue;
+    }
+    const GLMesh* mesh = meshFor(*r);
+    if (!mesh) continue;
+    const Material& m = r->drawMaterial();
+    Item it;
+    it.renderer = r;
+    it.mesh = mesh;
+    it.texture = textureId(m.texture);
+    it.instance.model = r->transform()->localToWorldMatrix();
+    it.instance.color = toVec4(m.color);
+    it.instance.uvTransform = Vec4(m.textureScale, m.textureOffset);
+    it.bounds = r->bounds();
+    it.layer = r->gameObject()->layer();
+    it.visible = visible;
+    it.lit = m.lit;
+    it.transparent = m.transparent;
+    it.castShadows = r->castShadows() && !m.transparent;
+    it.receiveShadows = r->receiveShadows();
+    it.mirrored = glm::determinant(glm::mat3(it.instance.model)) < 0.0f;
+    items_.push_back(it);
+  }
+}
+
+void GLRenderer::updateOpenings() {
+  openings_.clear();
+  Ground* ground = groundRegistry_->mainGround();
+  groundActive_ = ground != nullptr;
+  groundTop_ = ground ? ground->top() : 0.0f;
+  pitDepth_ = 0.0f;
+  for (GroundOpening* o : groundRegistry_->openings()) {
+    if (!o->isActiveAndEnabled()) continue;
+    float r = o->worldRadius();
+    if (!(r > 0.0f) || !std::isfinite(r)) continue;
+    Vec2 c = o->center();
+    openings_.emplace_back(c.x, c.y, r, o->depth());
+    pitDepth_ = std::max(pitDepth_, o->depth());
+  }
+  if (groundActive_ && pitDepth_ == 0.0f) pitDepth_ = 6.0f;
+  if (openings_.empty()) return;
+  if (static_cast<int>(openings_.size()) > openingsTexture_.width()) {
+    int capacity = openingsTexture_.width();
+    while (capacity < static_cast<int>(openings_.size())) capacity *= 2;
+    openingsTexture_.create(capacity, 1, GLTextureFormat::RGBA32F, nullptr);
+  }
+  openingsTexture_.update(0, 0, static_cast<int>(openings_.size()), 1, openings_.data());
+}
+
+void GLRenderer::onRender() {
+  scene_->prepareFrame();
+  if (!ready_) {
+    if (!warnedNotReady_) {
+      Log::warning(initFailed_ ? "GLRenderer: drawing is off since init() failed"
+                               : "GLRenderer: init() was not called; nothing is drawn");
+      warnedNotReady_ = true;
+    }
+    return;
+  }
+  if (GLContext::handle() != context_) {
+    if (!warnedContext_) {
+      Log::error("GLRenderer: its OpenGL context is no longer current; nothing is drawn");
+      warnedContext_ = true;
+    }
+    return;
+  }
+  ++frame_;
+  stats_ = {};
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width_, height_);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+  gatherItems();
+  updateOpenings();
+  std::vector<Camera*> cameras = scene_->activeCameras();
+  cameraCount_ = cameras.size();
+  for (Camera* cam : cameras) renderCamera(*cam);
+  GLContext::checkErrors("the 3D passes");
+
+  // Custom meshes nobody drew for a while are let go.
+  if (frame_ % 600 == 0) {
+    for (auto it = customMeshes_.begin(); it != customMeshes_.end();)
+      it = (frame_ - it->second.lastUsed > 600 || it->second.source.expired()) ? customMeshes_.erase(it)
+                                                                               : std::next(it);
+  }
+  if (batchIndex_.size() > 4096) {
+    batchIndex_.clear();
+    batches_.clear();
+  }
+  runOverlays();
+}
+
+void GLRenderer::renderCamera(Camera& camera) {
+  const ViewportRect& rect = camera.rect();
+  int px = static_cast<int>(std::lround(rect.x * static_cast<float>(width_)));
+  int py = static_cast<int>(std::lround(rect.y * static_cast<float>(height_)));
+  int pw = static_cast<int>(std::lround((rect.x + rect.width) * static_cast<float>(width_))) - px;
+  int ph = static_cast<int>(std::lround((rect.y + rect.height) * static_cast<float>(height_))) - py;
+  if (pw <= 0 || ph <= 0) return;
+  ++stats_.cameras;
+
+  CameraFrame f;
+  f.aspect = static_cast<float>(pw) / static_cast<float>(ph);
+  f.viewProj = projectionFor(camera, f.aspect) * camera.viewMatrix();
+  f.frustum = Frustum::fromMatrix(f.viewProj);
+  const Transform* t = camera.transform();
+  f.position = t->position();
+  f.right = t->right();
+  f.up = t->up();
+  f.forward = t->forward();
+  const Color& amb = scene_->ambientColor();
+  f.ambient = Vec3(amb.r, amb.g, amb.b);
+  if (Light* light = scene_->mainLight()) {
+    f.lightDir = light->direction();
+    const Color& lc = light->color();
+    f.lightColor = Vec3(lc.r, lc.g, lc.b) * light->intensity();
+  }
+  // With one camera the scene's own culling already was this camera's.
+  const bool single = cameraCount_ <= 1;
+  for (std::uint32_t i = 0; i < items_.size(); ++i) {
+    const Item& it = items_[i];
+    if (!it.visible || !camera.drawsLayer(it.layer)) continue;
+    if (!single && !f.frustum.intersects(it.bounds)) continue;
+    f.visible.push_back(i);
+  }
+
+  if (Light* light = scene_->mainLight(); light && light->shadows() && shadowMap_.valid())
+    f.shadows = renderShadows(camera, f);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(px, py, pw, ph);
+  glScissor(px, py, pw, ph);
+  glEnable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  switch (camera.clearFlags()) {
+    case CameraClearFlags::SolidColor: {
+      const Color& bg = camera.backgroundColor();
+      glClearColor(bg.r, bg.g, bg.b, bg.a);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    }
+    case CameraClearFlags::DepthOnly:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      break;
+    case CameraClearFlags::Nothing:
+      break;
+  }
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CCW);
+  blendOff();
+  glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+  glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
+  glActiveTexture(GL_TEXTURE0 + kOpeningsUnit);
+  glBindTexture(GL_TEXTURE_2D, openingsTexture_.id());
+
+  if (groundActive_) {
+    drawGrounds(camera, f);
+    drawPits(camera, f);
+  }
+  drawOpaque(f);
+  drawTransparent(camera, f);
+  glDisable(GL_SCISSOR_TEST);
+  glFrontFace(GL_CCW);
+}
+
+bool GLRenderer::renderShadows(const Camera& camera, CameraFrame& f) {
+  // Casters: every opaque renderer this camera's layers include, in view or not.
+  std::vector<std::uint32_t> casters;
+  Bounds casterBox;
+  bool any = false;
+  for (std::uint32_t i = 0; i < items_.size(); ++i) {
+    const Item& it = items_[i];
+    if (!it.castShadows || !camera.drawsLayer(it.layer)) continue;
+    // Below the pits' floor nothing can be seen, so nothing there needs a shadow.
+    if (groundActive_ && it.bounds.max().y < groundTop_ - pitDepth_) continue;
+    if (any) {
+      casterBox.encapsulate(it.bounds);
+    } else {
+      casterBox = it.bounds;
+      any = true;
+    }
+    casters.push_back(i);
+  }
+  if (!any) return false;
+
+  float nearD = camera.nearClipPlane();
+  float farD = std::min(camera.farClipPlane(), shadowDistance_);
+  std::array<Vec3, 8> corners;
+  float tanHalf = std::tan(camera.fieldOfView() * MathUtil::deg2Rad * 0.5f);
+  for (int s = 0; s < 2; ++s) {
+    float d = s == 0 ? nearD : farD;
+    float hh = camera.orthographic() ? camera.orthographicSize() : d * tanHalf;
+    float hw = hh * f.aspect;
+    Vec3 c = f.position + f.forward * d;
+    corners[static_cast<std::size_t>(s * 4 + 0)] = c - f.right * hw - f.up * hh;
+    corners[static_cast<std::size_t>(s * 4 + 1)] = c + f.right * hw - f.up * hh;
+    corners[static_cast<std::size_t>(s * 4 + 2)] = c + f.right * hw + f.up * hh;
+    corners[static_cast<std::size_t>(s * 4 + 3)] = c - f.right * hw + f.up * hh;
+  }
+  float yMin = groundActive_ ? groundTop_ - 0.5f : casterBox.min().y;
+  float yMax = std::max(casterBox.max().y, yMin);
+  auto fit = ShadowMap::fitLight(corners, yMin, yMax, f.lightDir, casterBox, shadowMap_.size());
+  if (!fit) return false;
+  f.lightViewProj = *fit;
+
+  // Batch the casters by mesh alone: depth needs no material.
+  Frustum lightFrustum = Frustum::fromMatrix(f.lightViewProj);
+  for (Batch& b : batches_) b.items.clear();
+  std::vector<std::size_t> used;
+  for (std::uint32_t i : casters) {
+    const Item& it = items_[i];
+    if (!lightFrustum.intersects(it.bounds)) continue;
+    BatchKey key{it.mesh, 0u, false, false, false};
+    auto [pos, inserted] = batchIndex_.try_emplace(key, batches_.size());
+    if (inserted) batches_.push_back({key, {}});
+    Batch& b = batches_[pos->second];
+    if (b.items.empty()) used.push_back(pos->second);
+    b.items.push_back(i);
+  }
+  staging_.clear();
+  for (std::size_t bi : used)
+    for (std::uint32_t i : batches_[bi].items) staging_.push_back(items_[i].instance);
+  shadowMap_.begin();
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  // Both faces: thin and open meshes still cast, and the slope bias below keeps acne away.
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(2.0f, 4.0f);
+  blendOff();
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  if (!staging_.empty()) {
+    instances_.upload(staging_.data(), staging_.size() * sizeof(GLInstance));
+    shadowShader_.use();
+    shadowShader_.set("uLightViewProj", f.lightViewProj);
+    std::size_t first = 0;
+    for (std::size_t bi : used) {
+      const Batch& b = batches_[bi];
+      int n = static_cast<int>(b.items.size());
+      b.key.mesh->drawInstanced(instances_.id(), first, n);
+      first += b.items.size();
+      ++stats_.drawCalls;
+      ++stats_.shadowDrawCalls;
+      stats_.instances += n;
+      stats_.triangles += static_cast<std::int64_t>(b.key.mesh->triangleCount()) * n;
+    }
+  }
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  GLContext::checkErrors("the shadow pass");
+  return true;
+}
+
+void GLRenderer::setSceneUniforms(const GLShader& s, const CameraFrame& f) const {
+  s.use();
+  s.set("uViewProj", f.viewProj);
+  s.set("uLightViewProj", f.lightViewProj);
+  float texelWorld = 0.0f;
+  if (f.shadows) texelWorld = 2.0f / std::max(std::abs(f.lightViewProj[0][0]), 1e-6f) / shadowMap_.size();
+  // About one and a half texels of the shadow map, the smallest step that hides self-shadowing.
+  s.set("uNormalOffset", texelWorld * 1.5f);
+  s.set("uLightDir", f.lightDir);
+  s.set("uLightColor", f.lightColor);
+  s.set("uAmbient", f.ambient);
+  float texel = shadowMap_.size() > 0 ? 1.0f / static_cast<float>(shadowMap_.size()) : 0.0f;
+  s.set("uShadowTexel", Vec2(texel));
+  s.set("uGroundY", groundTop_);
+  s.set("uPitDepth", groundActive_ ? pitDepth_ : 0.0f);
+  s.set("uTexture", kAlbedoUnit);
+  s.set("uShadowMap", kShadowUnit);
+  s.set("uOpenings", kOpeningsUnit);
+  s.set("uOpeningCount", static_cast<int>(openings_.size()));
+}
+
+void GLRenderer::drawGrounds(const Camera& camera, const CameraFrame& f) {
+  setSceneUniforms(groundShader_, f);
+  const GLMesh& box = builtin_[static_cast<std::size_t>(MeshKind::Box)];
+  for (Ground* g : groundRegistry_->grounds()) {
+    if (!g->isActiveAndEnabled() || !camera.drawsLayer(g->gameObject()->layer())) continue;
+    Vec3 c = g->transform()->position();
+    GLInstance inst;
+    inst.model = glm::scale(glm::translate(Mat4(1.0f), Vec3(c.x, g->top() - g->thickness() * 0.5f, c.z)),
+                            Vec3(g->size().x, g->thickness(), g->size().y));
+    inst.color = toVec4(g->color());
+    instances_.upload(&inst, sizeof inst);
+    groundShader_.set("uShadows", f.shadows && g->receiveShadows() ? 1 : 0);
+    groundShader_.set("uTextureScale", g->textureScale());
+    groundShader_.set("uTextureOffset", Vec2(0.0f));
+    glActiveTexture(GL_TEXTURE0 + kAlbedoUnit);
+    glBindTexture(GL_TEXTURE_2D, textureId(g->texture()));
+    box.drawInstanced(instances_.id(), 0, 1);
+    ++stats_.drawCalls;
+    ++stats_.instances;
+    stats_.triangles += box.triangleCount();
+  }
+}
+
+void GLRenderer::drawPits(const Camera& camera, const CameraFrame& f) {
+  staging_.clear();
+  std::size_t index = 0;
+  for (GroundOpening* o : groundRegistry_->openings()) {
+    if (!o->isActiveAndEnabled()) continue;
+    float r = o->worldRadius();
+    if (!(r > 0.0f) || !std::isfinite(r)) continue;
+    // The index must match the opening's row in the openings texture, built in the same order.
+    std::size_t self = index++;
+    if (!camera.drawsLayer(o->gameObject()->layer())) continue;
+    Vec2 c = o->center();
+    GLInstance inst;
+    inst.model = glm::scale(glm::translate(Mat4(1.0f), Vec3(c.x, groundTop_, c.y)), Vec3(r, o->depth(), r));
+    const Color& wc = o->wallColor();
+    inst.color = Vec4(wc.r, wc.g, wc.b, static_cast<float>(self));
+    staging_.push_back(inst);
+  }
+  if (staging_.empty()) return;
+  setSceneUniforms(pitShader_, f);
+  instances_.upload(staging_.data(), staging_.size() * sizeof(GLInstance));
+  int n = static_cast<int>(staging_.size());
+  pitMesh_.drawInstanced(instances_.id(), 0, n);
+  ++stats_.drawCalls;
+  stats_.instances += n;
+  stats_.triangles += static_cast<std::int64_t>(pitMesh_.triangleCount()) * n;
+}
+
+void GLRenderer::drawBatch(const BatchKey& key, std::size_t first, int count) {
+  meshShader_.set("uLit", key.lit ? 1 : 0);
+  glActiveTexture(GL_TEXTURE0 + kAlbedoUnit);
+  glBindTexture(GL_TEXTURE_2D, key.texture);
+  // A mirroring transform turns the winding over; the front face follows it.
+  glFrontFace(key.mirrored ? GL_CW : GL_CCW);
+  key.mesh->drawInstanced(instances_.id(), first, count);
+  ++stats_.drawCalls;
+  stats_.instances += count;
+  stats_.triangles += static_cast<std::int64_t>(key.mesh->triangleCount()) * count;
+}
+
+void GLRenderer::drawOpaque(const CameraFrame& f) {
+  for (Batch& b : batches_) b.items.clear();
+  std::vector<std::size_t> used;
+  for (std::uint32_t i : f.visible) {
+    const Item& it = items_[i];
+    if (it.transparent) continue;
+    BatchKey key{it.mesh, it.texture, it.lit, it.lit && it.receiveShadows && f.shadows, it.mirrored};
+    auto [pos, inserted] = batchIndex_.try_emplace(key, batches_.size());
+    if (inserted) batches_.push_back({key, {}});
+    Batch& b = batches_[pos->second];
+    if (b.items.empty()) used.push_back(pos->second);
+    b.items.push_back(i);
+  }
+  if (used.empty()) return;
+  staging_.clear();
+  for (std::size_t bi : used)
+    for (std::uint32_t i : batches_[bi].items) staging_.push_back(items_[i].instance);
+  instances_.upload(staging_.data(), staging_.size() * sizeof(GLInstance));
+  setSceneUniforms(meshShader_, f);
+  std::size_t first = 0;
+  for (std::size_t bi : used) {
+    const Batch& b = batches_[bi];
+    meshShader_.set("uShadows", b.key.receiveShadows ? 1 : 0);
+    drawBatch(b.key, first, static_cast<int>(b.items.size()));
+    first += b.items.size();
+  }
+  glFrontFace(GL_CCW);
+}
+
+void GLRenderer::drawTransparent(const Camera& camera, const CameraFrame& f) {
+  struct Entry {
+    float distance;
+    std::uint32_t item;            // for meshes
+    const ParticleSystem* system;  // for particle systems
+  };
+  std::vector<Entry> entries;
+  for (std::uint32_t i : f.visible) {
+    const Item& it = items_[i];
+    if (!it.transparent) continue;
+    Vec3 d = it.bounds.center - f.position;
+    entries.push_back({glm::dot(d, d), i, nullptr});
+  }
+  const bool single = cameraCount_ <= 1;
+  for (const ParticleSystem* p : scene_->particleSystems()) {
+    if (!p->isVisible() || p->particleCount() == 0 || !camera.drawsLayer(p->gameObject()->layer())) continue;
+    Bounds b = p->bounds();
+    if (!single && !f.frustum.intersects(b)) continue;
+    Vec3 d = b.center - f.position;
+    entries.push_back({glm::dot(d, d), 0, p});
+  }
+  if (entries.empty()) return;
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const Entry& a, const Entry& b) { return a.distance > b.distance; });
+
+  glDepthMask(GL_FALSE);
+  std::size_t i = 0;
+  while (i < entries.size()) {
+    if (entries[i].system) {
+      drawParticles(*entries[i].system, f);
+      ++i;
+      continue;
+    }
+    // A run of neighbours that draw alike becomes one instanced call, still in back-to-front order.
+    const Item& head = items_[entries[i].item];
+    BatchKey key{head.mesh, head.texture, head.lit, head.lit && head.receiveShadows && f.shadows,
+                 head.mirrored};
+    staging_.clear();
+    std::size_t j = i;
+    while (j < entries.size() && !entries[j].system) {
+      const Item& it = items_[entries[j].item];
+      BatchKey k{it.mesh, it.texture, it.lit, it.lit && it.receiveShadows && f.shadows, it.mirrored};
+      if (!(k == key)) break;
+      staging_.push_back(it.instance);
+      ++j;
+    }
+    instances_.upload(staging_.data(), staging_.size() * sizeof(GLInstance));
+    setSceneUniforms(meshShader_, f);
+    meshShader_.set("uShadows", key.receiveShadows ? 1 : 0);
+    blendAlpha();
+    glEnable(GL_CULL_FACE);
+    drawBatch(key, 0, static_cast<int>(staging_.size()));
+    i = j;
+  }
+  glDepthMask(GL_TRUE);
+  blendOff();
+  glEnable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
+}
+
+void GLRenderer::drawParticles(const ParticleSystem& p, const CameraFrame& f) {
+  const std::vector<Particle>& ps = p.particles();
+  const Mat4 toWorld = p.simulationToWorld();
+  const float scale = p.sizeScale();
+  const ParticleBlend* blend = p.gameObject()->getComponent<ParticleBlend>();
+  const bool additive = blend && blend->mode == ParticleBlendMode::Additive;
+
+  // Alpha blending needs far particles first; additive light does not care about order.
+  std::vector<std::pair<float, std::uint32_t>> order;
+  order.reserve(ps.size());
+  particleScratch_.clear();
+  particleScratch_.reserve(ps.size() * 8);
+  std::vector<Vec3> world(ps.size());
+  for (std::uint32_t i = 0; i < ps.size(); ++i) {
+    world[i] = Vec3(toWorld * Vec4(ps[i].position, 1.0f));
+    order.emplace_back(glm::dot(world[i] - f.position, f.forward), i);
+  }
+  if (!additive)
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (const auto& [depth, i] : order) {
+    const Particle& q = ps[i];
+    particleScratch_.insert(particleScratch_.end(), {world[i].x, world[i].y, world[i].z, q.size * scale,
+                                                     q.color.r, q.color.g, q.color.b, q.color.a});
+  }
+  particleInstances_.upload(particleScratch_.data(), particleScratch_.size() * sizeof(float));
+  glBindVertexArray(particleVao_);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
+                        reinterpret_cast<const void*>(4 * sizeof(float)));
+  particleShader_.use();
+  particleShader_.set("uViewProj", f.viewProj);
+  particleShader_.set("uCameraRight", f.right);
+  particleShader_.set("uCameraUp", f.up);
+  const Material* m = p.material.get();
+  particleShader_.set("uTint", m ? m->color : Color::white);
+  particleShader_.set("uTexture", kAlbedoUnit);
+  glActiveTexture(GL_TEXTURE0 + kAlbedoUnit);
+  glBindTexture(GL_TEXTURE_2D, m && !m->texture.empty() ? textureId(m->texture) : softCircle_.id());
+  glDisable(GL_CULL_FACE);
+  if (additive)
+    blendAdditive();
+  else
+    blendAlpha();
+  int n = static_cast<int>(ps.size());
+  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, n);
+  glBindVertexArray(0);
+  ++stats_.drawCalls;
+  stats_.instances += n;
+  stats_.triangles += 2 * static_cast<std::int64_t>(n);
+  stats_.particles += n;
+}
+
+void GLRenderer::runOverlays() {
+  for (std::size_t i = 0; i < overlays_.size(); ++i) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width_, height_);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    blendAlpha();
+    glUseProgram(0);
+    glBindVertexArray(0);
+    glActiveTexture(GL_TEXTURE0);
+    // Copied, so a pass that adds or removes passes does not pull the list from under this loop.
+    OverlayPass pass = overlays_[i].second;
+    pass(width_, height_);
+    GLContext::checkErrors("an overlay pass");
+  }
+  glDepthMask(GL_TRUE);
+}
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+#include "engine/render/TextureLibrary.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/platform/PngFile.h"
+
+namespace engine {
+
+TextureImage TextureImage::softCircle(int size) {
+  size = std::clamp(size, 4, 1024);
+  TextureImage img;
+  img.width = img.height = size;
+  img.repeat = false;
+  img.rgba.resize(static_cast<std::size_t>(size) * size * 4);
+  const float half = static_cast<float>(size) * 0.5f;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      float dx = (static_cast<float>(x) + 0.5f - half) / half;
+      float dy = (static_cast<float>(y) + 0.5f - half) / half;
+      float d = std::sqrt(dx * dx + dy * dy);
+      // A smooth bump: full at the centre, zero just inside the rim, no hard edge anywhere.
+      float t = std::clamp(1.0f - d / 0.94f, 0.0f, 1.0f);
+      float a = t * t * (3.0f - 2.0f * t);
+      std::uint8_t* p = &img.rgba[(static_cast<std::size_t>(y) * size + x) * 4];
+      p[0] = p[1] = p[2] = 255;
+      p[3] = static_cast<std::uint8_t>(std::lround(a * 255.0f));
+    }
+  }
+  return img;
+}
+
+bool TextureLibrary::add(const std::string& name, int width, int height, std::vector<std::uint8_t> rgba,
+                         bool repeat, bool smooth) {
+  if (name.empty()) {
+    Log::error("TextureLibrary: refused a texture without a name");
+    return false;
+  }
+  if (width <= 0 || height <= 0 || width > 16384 || height > 16384 ||
+      rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+    Log::error("TextureLibrary: refused texture '" + name + "': " + std::to_string(width) + " x " +
+               std::to_string(height) + " needs " +
+               std::to_string(static_cast<long long>(std::max(width, 0)) * std::max(height, 0) * 4) +
+               " bytes of RGBA, got " + std::to_string(rgba.size()));
+    return false;
+  }
+  TextureImage& img = images_[name];
+  img.width = width;
+  img.height = height;
+  img.rgba = std::move(rgba);
+  img.repeat = repeat;
+  img.smooth = smooth;
+  img.version = nextVersion_++;
+  return true;
+}
+
+bool TextureLibrary::load(const std::string& name, const std::string& path, bool repeat, bool smooth) {
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> rgba;
+  if (!readImageFile(path, w, h, rgba)) {
+    Log::error("TextureLibrary: could not read texture '" + name + "' from " + path);
+    return false;
+  }
+  return add(name, w, h, std::move(rgba), repeat, smooth);
+}
+
+bool TextureLibrary::remove(const std::string& name) {
+  return images_.erase(name) != 0;
+}
+
+const TextureImage* TextureLibrary::find(const std::string& name) const {
+  auto it = images_.find(name);
+  return it == images_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> TextureLibrary::names() const {
+  std::vector<std::string> out;
+  out.reserve(images_.size());
+  for (const auto& [name, img] : images_) out.push_back(name);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+// A picture kept by name: width * height RGBA pixels, rows top to bottom (as image files store them).
+struct TextureImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;
+  bool repeat = true;  // tiles when uvs leave 0..1, else clamps to the edge
+  bool smooth = true;  // filtered, else nearest texel (pixel art)
+  // Bumped on every replacement, so GPU copies know when to upload again.
+  std::uint64_t version = 0;
+
+  // A white disc whose alpha falls off smoothly to the rim: the sprite of particles.
+  static TextureImage softCircle(int size = 64);
+};
+
+// The textures materials name (Material::texture), registered from code or loaded from image files.
+// Created on first use through Engine::system<TextureLibrary>(); holds CPU pictures only, so content
+// can register textures in a run without a window; the renderer uploads them on first use and again
+// after a replacement. Bad input (empty name, wrong pixel count, unreadable file) is refused with a
+// log line and keeps what was registered before.
+class TextureLibrary : public EngineSystem {
+ public:
+  // Replaces any texture of the same name.
+  bool add(const std::string& name, int width, int height, std::vector<std::uint8_t> rgba, bool repeat = true,
+           bool smooth = true);
+  // Reads PNG (or another common format) from a file.
+  bool load(const std::string& name, const std::string& path, bool repeat = true, bool smooth = true);
+  bool remove(const std::string& name);
+  bool contains(const std::string& name) const { return images_.count(name) != 0; }
+  // Null when there is no texture of that name.
+  const TextureImage* find(const std::string& name) const;
+  std::size_t size() const { return images_.size(); }
+  std::vector<std::string> names() const;
+
+ private:
+  std::unordered_map<std::string, TextureImage> images_;
+  std::uint64_t nextVersion_ = 1;
+};
+
+}  // namespace engine
