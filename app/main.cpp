@@ -16,15 +16,19 @@
 #include "app/PrefsCommand.h"
 #include "app/WindowedRun.h"
 #include "content/GameScenes.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/MixerAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/net/HttpPump.h"
 #include "engine/platform/DataFolders.h"
 #include "engine/platform/ExternalLinks.h"
+#include "engine/platform/HostKit.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/store/SqliteSettingsStore.h"
+#include "services/Constant.h"
 
 namespace {
 
@@ -117,6 +121,10 @@ int main(int argc, char** argv) {
   engine::Engine engine;
   engine.system<engine::HttpPump>();
   engine::installHostKit(engine);
+  engine.system<engine::AudioSystem>().setBackend(engine::makeAudioBackend(o.headless));
+  // The game asking to quit (the host's exit, the settings' quit button) ends the loop like Ctrl-C.
+  services::Constant::setQuitHandler([] { g_stop = true; });
+  engine::HostKit::shared().setExitHandler([] { g_stop = true; });
   if (o.headless) {
     // A headless run never starts a browser; the link is only logged.
     engine::ExternalLinks::setOpener([](const std::string& url) {
