@@ -1,0 +1,21 @@
+#include "frontend/loading.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace frontend {
+
+loading::loading() {
+  registerMethod("sceneload", [this] { sceneload(); });
+}
+
+void loading::start() {
+  engine::Log::info("LOADING");
+  invoke("sceneload", delaySeconds);
+}
+
+void loading::sceneload() {
+  engine::Engine::current().scenes().loadScene(targetIndex);
+}
+
+}  // namespace frontend

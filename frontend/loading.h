@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace frontend {
+
+// Boot loader: at its start-up step it logs "LOADING" and, two seconds of game time later, loads the
+// scene at build index 2 (the city scene) at once, without a loading screen.
+class loading : public engine::Component {
+ public:
+  static constexpr int targetIndex = 2;
+  static constexpr float delaySeconds = 2.0f;
+
+  loading();
+  void start() override;
+  // Loads the scene at targetIndex at the end of this frame.
+  void sceneload();
+};
+
+}  // namespace frontend
