@@ -10,6 +10,7 @@
 #include "engine/platform/PngFile.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GLRenderer.h"
+#include "engine/render/UIRenderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/InputSystem.h"
@@ -82,6 +83,16 @@ int runWindowed(Engine& engine, const Options& o, const std::atomic<bool>& stop)
   }
   Screen::setSize(window.drawableWidth(), window.drawableHeight());
   renderer.setViewport(window.drawableWidth(), window.drawableHeight());
+  UIRenderer ui;
+  int uiPass = ui.init() ? renderer.addOverlayPass([&ui](int w, int h) { ui.draw(w, h); }) : 0;
+  if (!uiPass) std::fprintf(stderr, "gobble: the interface renderer did not start; see the log\n");
+  struct PassRemover {
+    GLRenderer& r;
+    int id;
+    ~PassRemover() {
+      if (id) r.removeOverlayPass(id);
+    }
+  } remover{renderer, uiPass};
 
   bool quit = false;
   bool screenshotNow = false;
