@@ -46,5 +46,15 @@ echo "not a database" >"$DIR/settings.db"
 check "corrupt file run" 0 $?
 ls "$DIR"/settings.db.corrupt-* >/dev/null 2>&1 || { echo "FAIL corrupt file not moved aside"; fails=$((fails + 1)); }
 
+# With a display, the window opens, draws and writes the requested screenshot.
+if [[ -n "${DISPLAY:-}" ]]; then
+  "$GOBBLE" --scene showcase --screenshot "$DIR/shot.png" --at 1 --data-dir "$DIR" >/dev/null 2>&1
+  check "screenshot run" 0 $?
+  [[ -s "$DIR/shot.png" ]] || { echo "FAIL no screenshot written"; fails=$((fails + 1)); }
+elif [[ -n "${GOBBLE_REQUIRE_DISPLAY:-}" ]]; then
+  echo "FAIL a display was promised but DISPLAY is empty"; fails=$((fails + 1))
+fi
+check "screenshot with headless" 2 "$(status "$GOBBLE" --headless --screenshot "$DIR/x.png")"
+
 [[ $fails -eq 0 ]] && echo "all command-line checks passed"
 exit $fails
