@@ -97,6 +97,18 @@ int runWindowed(Engine& engine, const Options& o, const std::atomic<bool>& stop)
   bool quit = false;
   bool screenshotNow = false;
   auto last = std::chrono::steady_clock::now();
+  const auto started = last;
+  long frames = 0;
+  auto report = [&] {
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (frames == 0 || wall <= 0) return;
+    const RenderStats& st = renderer.stats();
+    std::printf(
+        "drew %ld frames at %dx%d: %.1f ms a frame (%.1f fps); last frame %d scene draw calls (%d for "
+        "shadows), %d interface draw calls, %lld instances\n",
+        frames, window.drawableWidth(), window.drawableHeight(), 1000.0 * wall / frames, frames / wall,
+        st.drawCalls, st.shadowDrawCalls, ui.stats().drawCalls, static_cast<long long>(st.instances));
+  };
   while (!quit && !stop) {
     window.pollEvents([&](const WindowEvent& ev) {
       if (ev.type == WindowEvent::Type::Quit) quit = true;
@@ -118,14 +130,17 @@ int runWindowed(Engine& engine, const Options& o, const std::atomic<bool>& stop)
       saveScreenshot(window, screenshotName());
       screenshotNow = false;
     }
+    ++frames;
     if (!o.screenshot.empty() && engine.clock().time + 1e-6 >= o.screenshotAt) {
       bool ok = saveScreenshot(window, o.screenshot);
       window.swapBuffers();
+      report();
       return ok ? 0 : 1;
     }
     if (o.seconds && engine.clock().time >= *o.seconds) quit = true;
     window.swapBuffers();
   }
+  report();
   return 0;
 }
 

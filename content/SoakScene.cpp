@@ -10,6 +10,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Ground.h"
+#include "engine/render/GroundOpening.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 
@@ -41,7 +43,9 @@ GameObject* makeProp(float x, float z) {
   g->transform()->setPosition({x, s / 2, z});
   g->transform()->setLocalScale({s, s, s});
   g->addComponent<BoxCollider>();
-  g->addComponent<MeshRenderer>(MeshKind::Box);
+  static const Color kColors[] = {Color::fromBytes(239, 83, 80), Color::fromBytes(255, 167, 38),
+                                  Color::fromBytes(102, 187, 106), Color::fromBytes(66, 165, 245)};
+  g->addComponent<MeshRenderer>(MeshKind::Box)->material().color = kColors[Random::range(0, 4)];
   g->addComponent<Rigidbody>()->sleep();
   return g;
 }
@@ -103,15 +107,19 @@ void buildSoakScene() {
   cam->setTag("MainCamera");
   cam->transform()->setPosition({0, 60, -70});
   cam->transform()->setEulerAngles({40, 0, 0});
-  cam->addComponent<Camera>();
+  cam->addComponent<Camera>()->setBackgroundColor(Color::fromBytes(135, 190, 235));
   GameObject* sun = GameObject::create("Sun");
   sun->transform()->setEulerAngles({50, -30, 0});
-  sun->addComponent<Light>();
+  sun->addComponent<Light>()->setShadows(true);
 
   GameObject* ground = GameObject::create("ground");
   ground->setLayer(kGroundLayer);
   ground->transform()->setPosition({0, -0.5f, 0});
   ground->addComponent<BoxCollider>()->setSize({2 * kField + 20, 1, 2 * kField + 20});
+  GameObject* floor = GameObject::create("floor");
+  Ground* look = floor->addComponent<Ground>();
+  look->setSize({2 * kField + 20, 2 * kField + 20});
+  look->setColor(Color::fromBytes(120, 170, 110));
 
   // On a jittered grid, so props start at rest instead of pushing each other apart.
   const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(kProps))));
@@ -131,6 +139,7 @@ void buildSoakScene() {
     auto* trigger = g->addComponent<SphereCollider>();
     trigger->setTrigger(true);
     trigger->setRadius(2.0f);
+    g->addComponent<GroundOpening>()->setRadius(2.6f);
   }
   GameObject::create("refiller")->addComponent<Refiller>();
 }
