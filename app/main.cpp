@@ -73,6 +73,9 @@ int runHeadless(engine::Engine& engine, const app::Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // First thing, so a Ctrl-C or SIGTERM during start-up still ends with the progress saved.
+  std::signal(SIGINT, onSignal);
+  std::signal(SIGTERM, onSignal);
   std::vector<std::string> args(argv + 1, argv + argc);
   app::Options o = app::parseCommandLine(args);
   if (!o.error.empty()) {
@@ -143,9 +146,6 @@ int main(int argc, char** argv) {
     }
     start = o.scene;
   }
-
-  std::signal(SIGINT, onSignal);
-  std::signal(SIGTERM, onSignal);
 
   engine.scenes().loadNow(start);
   int status = 0;

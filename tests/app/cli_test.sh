@@ -46,6 +46,17 @@ echo "not a database" >"$DIR/settings.db"
 check "corrupt file run" 0 $?
 ls "$DIR"/settings.db.corrupt-* >/dev/null 2>&1 || { echo "FAIL corrupt file not moved aside"; fails=$((fails + 1)); }
 
+# SIGTERM ends a run cleanly, with its closing line, and what was saved stays.
+"$GOBBLE" --data-dir "$DIR" prefs set kept int 7 >/dev/null
+"$GOBBLE" --headless --data-dir "$DIR" >"$DIR/term.out" 2>/dev/null &
+pid=$!
+sleep 0.5
+kill -TERM $pid
+wait $pid
+check "terminated status" 0 $?
+grep -q '^simulated ' "$DIR/term.out" || { echo "FAIL no closing line after SIGTERM"; fails=$((fails + 1)); }
+check "kept after SIGTERM" 7 "$("${P[@]}" get kept)"
+
 # With a display, the window opens, draws and writes the requested screenshot.
 if [[ -n "${DISPLAY:-}" ]]; then
   "$GOBBLE" --scene showcase --screenshot "$DIR/shot.png" --at 1 --data-dir "$DIR" >/dev/null 2>&1
