@@ -309,7 +309,7 @@ void UIRenderer::drawText(Frame& f, const Target& t, ui::Text& text, const ui::R
 
   TextStyle style;
   style.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize()) * k)));
-  style.align = static_cast<TextAlign>(text.alignment());
+  style.align = text.alignment();
   // A field's text is one line, focused or not; its caret stops are measured along that line.
   style.wrap = text.horizontalOverflow() == ui::HorizontalWrapMode::Wrap && !field;
   style.lineSpacing = text.lineSpacing();
@@ -339,7 +339,7 @@ void UIRenderer::drawText(Frame& f, const Target& t, ui::Text& text, const ui::R
   float lineBottom = 0.0f, lineTop = 0.0f;
   if (editing) {
     std::vector<float> advances;
-    for (char32_t c : decodeUtf8(s))
+    for (char32_t c : Utf8::decode(s))
       if (!isControl(c) && c != U'\n') advances.push_back(font->glyph(c, px).advance);
     stops = UIGeometry::caretStops(advances, style.align, boxW);
     const float base = UIGeometry::firstBaseline(style.align, boxH, 1, m);

@@ -34,7 +34,7 @@ TextLayoutResult layoutText(Font& font, std::string_view utf8, const TextStyle& 
   std::vector<Line> lines(1);
   auto advance = [&](char32_t c) { return font.glyph(c, px).advance; };
 
-  for (char32_t c : decodeUtf8(utf8)) {
+  for (char32_t c : Utf8::decode(utf8)) {
     if (c == U'\n') {
       lines.emplace_back();
       continue;

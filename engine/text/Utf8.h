@@ -1,18 +1,23 @@
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace engine {
 
-// Decodes UTF-8 into code points; a malformed byte becomes U+FFFD so bad text still shows something.
-std::vector<char32_t> decodeUtf8(std::string_view text);
-std::string encodeUtf8(char32_t cp);
-// Number of code points, as a character limit counts them.
-std::size_t utf8Length(std::string_view text);
-// The first `count` code points of the text.
-std::string utf8Prefix(std::string_view text, std::size_t count);
+// UTF-8 helpers for text fields: their limits and carets count characters (code points), so a Chinese
+// nickname of four characters is four long, not twelve.
+class Utf8 {
+ public:
+  // The code points of text. Malformed sequences (stray continuation bytes, overlongs, surrogates,
+  // truncated tails) are skipped; *invalidBytes, when given, receives how many bytes were dropped.
+  static std::u32string decode(std::string_view text, std::size_t* invalidBytes = nullptr);
+  static std::string encode(std::u32string_view codePoints);
+  // Number of code points, counting each malformed byte as dropped.
+  static std::size_t length(std::string_view text);
+  // True when text decodes without dropping a byte.
+  static bool isValid(std::string_view text);
+};
 
 }  // namespace engine

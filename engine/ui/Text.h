@@ -2,21 +2,13 @@
 
 #include <string>
 
+#include "engine/text/TextLayout.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine::ui {
 
-enum class TextAnchor {
-  UpperLeft,
-  UpperCenter,
-  UpperRight,
-  MiddleLeft,
-  MiddleCenter,
-  MiddleRight,
-  LowerLeft,
-  LowerCenter,
-  LowerRight
-};
+// Where text sits in its rectangle; shared with the text layout so nothing translates between them.
+using TextAnchor = engine::TextAlign;
 // Wrap breaks lines at the rectangle's width; Overflow lets a line run past it.
 enum class HorizontalWrapMode { Wrap, Overflow };
 // Truncate drops lines that do not fit the height; Overflow draws them past it.

@@ -530,7 +530,8 @@ TEST_F(UIRendererTest, WorldCanvasesAndLabelsGoThroughTheMainCamera) {
 // Distinct ideographs, so every one needs its own atlas slot.
 std::string ideographs(int first, int count) {
   std::string s;
-  for (int i = 0; i < count; ++i) s += encodeUtf8(static_cast<char32_t>(0x4E00 + first + i));
+  for (int i = 0; i < count; ++i)
+    s += Utf8::encode(std::u32string(1, static_cast<char32_t>(0x4E00 + first + i)));
   return s;
 }
 

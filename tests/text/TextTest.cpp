@@ -12,27 +12,29 @@ using namespace engine;
 
 namespace {
 
-TEST(Utf8, DecodesAndReplacesMalformedBytes) {
+TEST(Utf8, DecodesAndDropsMalformedBytes) {
   struct Case {
     std::string in;
     std::u32string out;
+    std::size_t dropped;
   };
   const Case cases[] = {
-      {"abc", U"abc"},
-      {"游客1000", U"游客1000"},
-      {"\xff", U"\uFFFD"},
-      {"a\xc3", U"a\uFFFD"},                    // cut short
-      {"\xc0\xaf", U"\uFFFD\uFFFD"},            // overlong slash
-      {"\xed\xa0\x80", U"\uFFFD\uFFFD\uFFFD"},  // a surrogate is not text
-      {"\xf0\x9f\x98\x80", U"\U0001F600"},
+      {"abc", U"abc", 0},
+      {"游客1000", U"游客1000", 0},
+      {"\xff", U"", 1},
+      {"a\xc3", U"a", 1},        // cut short
+      {"\xc0\xaf", U"", 2},      // overlong slash
+      {"\xed\xa0\x80", U"", 3},  // a surrogate is not text
+      {"\xf0\x9f\x98\x80", U"\U0001F600", 0},
   };
   for (const Case& c : cases) {
-    auto cps = decodeUtf8(c.in);
-    EXPECT_EQ(std::u32string(cps.begin(), cps.end()), c.out) << c.in;
+    std::size_t dropped = 0;
+    EXPECT_EQ(Utf8::decode(c.in, &dropped), c.out) << c.in;
+    EXPECT_EQ(dropped, c.dropped) << c.in;
   }
-  EXPECT_EQ(utf8Length("经典竞赛ab"), 6u);
-  EXPECT_EQ(utf8Prefix("经典竞赛", 2), "经典");
-  EXPECT_EQ(encodeUtf8(U'组') + encodeUtf8(U'队'), "组队");
+  EXPECT_EQ(Utf8::length("经典竞赛ab"), 6u);
+  EXPECT_FALSE(Utf8::isValid("a\xc3"));
+  EXPECT_EQ(Utf8::encode(U"组队"), "组队");
 }
 
 TEST(GlyphAtlas, PacksWithoutOverlapUntilFullThenClears) {
