@@ -15,6 +15,7 @@
 #include "app/CommandLine.h"
 #include "app/PrefsCommand.h"
 #include "app/WindowedRun.h"
+#include "content/CityPlayOptions.h"
 #include "content/GameScenes.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/MixerAudioBackend.h"
@@ -26,6 +27,7 @@
 #include "engine/platform/ExternalLinks.h"
 #include "engine/platform/HostKit.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/RenderScene.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/store/SqliteSettingsStore.h"
 #include "services/Constant.h"
@@ -129,12 +131,17 @@ int main(int argc, char** argv) {
   services::Constant::setQuitHandler([] { g_stop = true; });
   engine::HostKit::shared().setExitHandler([] { g_stop = true; });
   if (o.headless) {
+    engine.system<engine::RenderScene>().setCullEachFrame(false);
     // A headless run never starts a browser; the link is only logged.
     engine::ExternalLinks::setOpener([](const std::string& url) {
       engine::Log::info("headless: not opening " + url);
       return true;
     });
   }
+  content::CityPlayOptions& city = content::CityPlayOptions::current();
+  city.autoplay = o.autoplay;
+  city.mode = o.mode;
+  city.lengthIndex = o.lengthIndex;
   std::string start = content::registerScenes(engine);
   if (!o.scene.empty()) {
     if (engine.scenes().indexOf(o.scene) < 0) {

@@ -100,7 +100,7 @@ void RenderScene::prepareFrame() {
     if (!p->isActiveAndEnabled()) continue;
     p->simulate(p->settings.timeMode == ParticleTimeMode::Real ? clock.unscaledDeltaTime : clock.deltaTime);
   }
-  cull();
+  if (cullEachFrame_) cull();
 }
 
 void RenderScene::cull() {

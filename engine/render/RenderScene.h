@@ -54,11 +54,16 @@ class RenderScene : public EngineSystem {
   void prepareFrame();
   // The culling half of prepareFrame, on demand.
   void cull();
+  // Headless runs draw nothing, so they skip the per-frame culling (renderers keep their last
+  // visibility); cull() on demand still works.
+  void setCullEachFrame(bool on) { cullEachFrame_ = on; }
+  bool cullEachFrame() const { return cullEachFrame_; }
   std::size_t visibleRendererCount() const;
 
   void onRender() override { prepareFrame(); }
 
  private:
+  bool cullEachFrame_ = true;
   template <class T>
   static void swapRemove(std::vector<T*>& v, T* p);
 
