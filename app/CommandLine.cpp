@@ -30,6 +30,10 @@ const char* usageText() {
          "  --log FILE         append the log to FILE\n"
          "  --screenshot FILE  write a PNG of the window at game time --at S, then exit\n"
          "  --at S             when to take the --screenshot (default 0)\n"
+         "  --autoplay         the city mode plays itself: play and continue are pressed, the\n"
+         "                     player's hole steers like the bots\n"
+         "  --mode N           city match mode: 0 classic, 1 deathmatch, 2 solo, 3 team\n"
+         "  --length-index N   city match length: 0..5 for 120, 130, 140, 90, 100, 110 s\n"
          "  --help             show this text\n";
 }
 
@@ -82,6 +86,22 @@ Options parseCommandLine(const std::vector<std::string>& args) {
       if (auto v = value(i, a)) {
         if (!parseNumber(*v, o.screenshotAt) || o.screenshotAt < 0)
           o.error = "--at needs a number of seconds, not \"" + *v + "\"";
+      }
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--mode") {
+      if (auto v = value(i, a)) {
+        int n = 0;
+        if (!parseNumber(*v, n) || n < 0 || n > 3)
+          o.error = "--mode needs a mode from 0 to 3, not \"" + *v + "\"";
+        o.mode = n;
+      }
+    } else if (a == "--length-index") {
+      if (auto v = value(i, a)) {
+        int n = 0;
+        if (!parseNumber(*v, n) || n < 0 || n > 5)
+          o.error = "--length-index needs an index from 0 to 5, not \"" + *v + "\"";
+        o.lengthIndex = n;
       }
     } else if (a == "--log") {
       if (auto v = value(i, a)) o.logFile = *v;

@@ -18,6 +18,11 @@ struct Options {
   std::string logFile;
   std::string screenshot;  // write a PNG at game time screenshotAt and exit
   double screenshotAt = 0.0;
+  // The city mode plays itself: menus are pressed and the player's hole steers like a bot.
+  bool autoplay = false;
+  // The city match mode (0..3) and the match-length index (0..5) to select, as the player would.
+  std::optional<int> mode;
+  std::optional<int> lengthIndex;
   bool help = false;
   // "prefs" and what follows it.
   std::vector<std::string> prefs;

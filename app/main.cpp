@@ -27,8 +27,8 @@
 #include "engine/platform/ExternalLinks.h"
 #include "engine/platform/HostKit.h"
 #include "engine/platform/Platform.h"
-#include "engine/render/RenderScene.h"
 #include "engine/platform/PlatformServices.h"
+#include "engine/render/RenderScene.h"
 #include "engine/store/SqliteSettingsStore.h"
 #include "services/Constant.h"
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/text/Utf8.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "engine/text/Utf8.h"
 
 namespace engine::ui {
 

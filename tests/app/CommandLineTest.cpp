@@ -17,6 +17,12 @@ TEST(CommandLine, ParsesOptionsAndReportsBadOnes) {
       {{"--frames", "1.5"}, "--frames needs a whole number"},
       {{"--seed", "x"}, "--seed needs a whole number"},
       {{"--autoplay-everything"}, "unknown option \"--autoplay-everything\""},
+      {{"--autoplay", "--mode", "3", "--length-index", "5"}, ""},
+      {{"--mode", "4"}, "--mode needs a mode from 0 to 3"},
+      {{"--mode", "-1"}, "--mode needs a mode from 0 to 3"},
+      {{"--mode", "two"}, "--mode needs a mode from 0 to 3"},
+      {{"--length-index", "6"}, "--length-index needs an index from 0 to 5"},
+      {{"--length-index"}, "--length-index needs a value"},
   };
   for (const Case& c : cases) {
     app::Options o = app::parseCommandLine(c.args);
@@ -31,6 +37,13 @@ TEST(CommandLine, ParsesOptionsAndReportsBadOnes) {
   EXPECT_DOUBLE_EQ(*o.seconds, 2.5);
   EXPECT_EQ(*o.seed, 7u);
   EXPECT_EQ(o.scene, "city");
+  EXPECT_FALSE(o.autoplay);
+  EXPECT_FALSE(o.mode.has_value());
+
+  o = app::parseCommandLine({"--autoplay", "--mode", "2", "--length-index", "3"});
+  EXPECT_TRUE(o.autoplay);
+  EXPECT_EQ(*o.mode, 2);
+  EXPECT_EQ(*o.lengthIndex, 3);
 }
 
 TEST(CommandLine, PrefsTakesEverythingAfterIt) {

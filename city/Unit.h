@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/math/Types.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace city {
+
+// An edible object of a city map (building, prop, car). It registers itself when it starts and then
+// sleeps (disabled): only objects that a hole's swallow trigger or a wake-up zone has touched run the
+// per-frame fall check, which credits the object to its hole once it has dropped 5 units below the
+// ground and destroys it once it is far enough down.
+class Unit : public engine::Component {
+ public:
+  // The edible-object registry, in start order: every object that has started and is not destroyed.
+  static std::vector<Unit*> list;
+  // The next uniqID.
+  static int counter;
+  // Empties the registry and restarts the numbering (a map is replaced, the city scene is left).
+  static void MainReset();
+
+  static constexpr const char* tagName = "Unit";
+  static constexpr float creditDepth = -5.0f;     // credited once below this height
+  static constexpr float destroyDepth = -250.0f;  // destroyed below this minus its own height
+
+  int uniqID = -1;
+  int eatHoleUniqID = -1;  // registry index of the hole that gets the credit; -1 for none
+  float eatFactor = 1.0f;
+  bool isBuilding = false;
+  bool isTarget = false;  // a bot has picked it (never cleared)
+  bool isEat = false;
+  bool isRemove = false;
+  // Looked up on start-up where not set.
+  engine::Handle<engine::BoxCollider> boxCollider;
+  engine::Handle<engine::MeshRenderer> meshRenderer;
+  engine::Handle<engine::Rigidbody> rigidbody;
+
+  // The physics step (its fixed time) in which a rim marker last held the object on the ground; a
+  // swallow trigger leaves such an object on the ground layer for that step.
+  double heldAt = -1.0;
+  bool heldThisStep() const;
+
+  // Local scale x * y * z * eatFactor * GameMenu.eatFactor: what the object is worth.
+  float value() const;
+  // The box collider's height (y size, local units); 0 without one.
+  float colliderHeight() const;
+
+  // The world position, recomputed only when the object or a parent moved (most objects never do,
+  // and the bots' search reads every object's position).
+  const engine::Vec3& worldPosition() const;
+
+  // Whether the object has left the physics world to finish its fall here (see update).
+  bool fallingFreely() const { return freeFall_; }
+
+  void awake() override;
+  void start() override;
+  // The fall check runs only while enabled and while the match runs.
+  void update() override;
+  void onDestroy() override;
+
+  // Depth below which a swallowed object leaves the physics world (its fall goes on in update).
+  static constexpr float freeFallBelow = -1.0f;
+
+ private:
+  // A swallowed object below the ground meets nothing (CityLayers), so its fall is a plain
+  // ballistic drop. Carrying it on here instead of in the physics world keeps a block's worth of
+  // objects dropping together from costing the broadphase for the 250 units they fall.
+  void fall();
+
+  bool registered_ = false;
+  mutable std::uint32_t positionVersion_ = 0;
+  mutable engine::Vec3 position_{0.0f};
+  bool freeFall_ = false;
+  engine::Vec3 fallVelocity_{0.0f};
+};
+
+}  // namespace city

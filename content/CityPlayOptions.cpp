@@ -1,0 +1,10 @@
+#include "content/CityPlayOptions.h"
+
+namespace content {
+
+CityPlayOptions& CityPlayOptions::current() {
+  static CityPlayOptions options;
+  return options;
+}
+
+}  // namespace content

@@ -1,0 +1,154 @@
+#include "content/CityScene.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "city/CityLayers.h"
+#include "city/CrownTrack.h"
+#include "city/GameMenu.h"
+#include "city/Unit.h"
+#include "city/control_joystick.h"
+#include "content/CityAutoplay.h"
+#include "content/CityHud.h"
+#include "content/CityMaps.h"
+#include "content/HostServices.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/platform/DataFolders.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderScene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UICamera.h"
+#include "engine/ui/UiFactory.h"
+#include "frontend/BoardMenu.h"
+#include "frontend/MainMenu.h"
+#include "frontend/MainScroller.h"
+#include "frontend/MenuWidgets.h"
+#include "frontend/PopupMenu.h"
+#include "frontend/WaitMenu.h"
+
+namespace content {
+
+using engine::Color;
+using engine::GameObject;
+using engine::ui::Placement;
+using engine::ui::UiFactory;
+
+std::string loadBotNames() {
+  auto path = engine::DataFolders::resourcePath("users.json");
+  std::ifstream in;
+  if (path) in.open(*path);
+  if (!in) {
+    engine::Log::warning(
+        "city: the bot name list users.json cannot be read; bots are named 游客 and a number");
+    return {};
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+namespace {
+
+void buildWorld() {
+  GameObject* cam = GameObject::create("Main Camera");
+  cam->setTag("MainCamera");
+  // Over the city's centre until the match puts the camera behind the player's hole.
+  cam->transform()->setPosition({0.0f, 150.0f, -150.0f});
+  cam->transform()->setEulerAngles({45.0f, 0.0f, 0.0f});
+  auto* camera = cam->addComponent<engine::Camera>();
+  camera->setFieldOfView(50.0f);
+  camera->setClipPlanes(0.5f, 1200.0f);
+  camera->setBackgroundColor(Color::fromBytes(142, 204, 240));
+
+  GameObject* sun = GameObject::create("Directional Light");
+  sun->transform()->setEulerAngles({52.0f, -30.0f, 0.0f});
+  auto* light = sun->addComponent<engine::Light>();
+  light->setShadows(true);
+  light->setIntensity(0.85f);
+  light->setColor(Color::fromBytes(255, 248, 236));
+  engine::Engine::current().system<engine::RenderScene>().setAmbientColor(Color::fromBytes(112, 118, 134));
+
+  // The interface learns where the world camera looks, for the off-screen arrows and the name labels.
+  auto& ui = engine::ui::UICamera::current();
+  ui.setWorldToViewport([](const engine::Vec3& world) {
+    const engine::Camera* c = engine::Camera::main();
+    return c ? c->worldToViewportPoint(world) : engine::Vec3(0.5f, 0.5f, -1.0f);
+  });
+  ui.setRotation([] {
+    const engine::Camera* c = engine::Camera::main();
+    return c ? c->transform()->rotation() : engine::Quat(1, 0, 0, 0);
+  });
+}
+
+// The map the player chose ("mapIndexSelect", brought into 0..3 when the store holds something else).
+void buildSelectedMap() {
+  city::Unit::MainReset();
+  const int m = frontend::MainScroller::currentMap();
+  GameObject* map = engine::Engine::current().templates().instantiate(CityMaps::templateName(m));
+  if (map) map->setName("map" + std::to_string(m));
+}
+
+}  // namespace
+
+void buildCityScene() {
+  city::CityLayers::define();
+  addHostServices();
+  buildWorld();
+  buildSelectedMap();
+
+  // The stick sits on its own canvas under every menu, so buttons keep their presses.
+  engine::ui::Canvas* stickCanvas = UiFactory::canvas("StickCanvas", 0);
+  city::control_joystick* stick = city::buildJoystick(stickCanvas->transform());
+
+  engine::ui::Canvas* hudCanvas = UiFactory::canvas("HudCanvas", 10);
+  city::GameMenu* match = buildCityHud(hudCanvas->transform());
+  match->joystick = stick;
+  match->userJson = loadBotNames();
+  match->directionalLight = GameObject::find("Directional Light");
+  city::CrownTrack* crown = city::buildCrown();
+  match->crownTrack = crown;
+  engine::Handle<city::GameMenu> matchRef(match);
+
+  engine::ui::Canvas* menuCanvas = UiFactory::canvas("MenuCanvas", 20);
+  engine::Transform* menus = menuCanvas->transform();
+  frontend::MainMenuParts mainMenu = frontend::buildMainMenu(menus);
+  frontend::WaitMenuParts wait = frontend::buildWaitMenu(menus, [matchRef](float waitTime) {
+    if (city::GameMenu* m = matchRef.get()) m->OpenMenu(waitTime);
+  });
+  frontend::BoardMenuWidgets board = frontend::buildBoardMenu(menus);
+  match->board = board.board;
+  match->doubelCoinsButton = board.doubelCoinsButton->gameObject();
+  board.doubelCoinsButton->onClick.add([matchRef] {
+    if (city::GameMenu* m = matchRef.get()) m->GameOverVideoReward();
+  });
+  frontend::PopupMenuParts popup = frontend::buildPopupMenu(menus, [matchRef] {
+    if (city::GameMenu* m = matchRef.get()) m->OnClick();
+  });
+  // A pause control on the match screen opens the quit prompt, as the back key does.
+  engine::Handle<frontend::PopupMenu> popupRef(popup.menu);
+  UiFactory::button(match->transform(), "PauseButton", Placement::at({1.0f, 1.0f}, {64, 64}, {-16, -16}),
+                    "II", Color{0.08f, 0.10f, 0.16f, 0.55f}, Color::white, [popupRef] {
+                      if (frontend::PopupMenu* p = popupRef.get()) p->OpenMenu();
+                    });
+
+  frontend::TopMenuLinks links;
+  links.menuObjects = {mainMenu.menu->gameObject(), wait.menu->gameObject(), board.board->gameObject(),
+                       popup.menu->gameObject()};
+  links.boardMenu = board.board->gameObject();
+  links.gameMenu = match->gameObject();
+  links.isGameDone = [matchRef] { return matchRef && matchRef->isGameDone; };
+  links.leaveMatch = [matchRef] {
+    if (city::GameMenu* m = matchRef.get()) m->OnClick();
+  };
+  frontend::buildTopMenu(nullptr, links);
+
+  auto* autoplay = GameObject::create("CityAutoplay")->addComponent<CityAutoplay>();
+  autoplay->playButton = mainMenu.playButton;
+  autoplay->continueButton = board.board->continueButton.get();
+}
+
+}  // namespace content

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "city/GameMenu.h"
+#include "city/Hole.h"
+#include "city/Unit.h"
+#include "content/CityPlayOptions.h"
+#include "content/GameScenes.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/store/MemorySettingsStore.h"
+#include "engine/store/SettingsStore.h"
+
+namespace {
+
+// A whole city match as `gobble --headless --autoplay --scene city --mode 0 --seconds 140` plays it,
+// in-process on an in-memory store: the menus are pressed, the player's hole steers like a bot, and
+// what the match leaves in the saved progress is what a player would find.
+class CityMatch : public ::testing::Test {
+ protected:
+  CityMatch() {
+    engine::Log::setConsole(false);
+    engine::Log::clear();
+    auto mem = std::make_unique<engine::MemorySettingsStore>();
+    store_ = mem.get();
+    previous_ = engine::SettingsStore::setCurrent(std::move(mem));
+    content::CityPlayOptions& o = content::CityPlayOptions::current();
+    saved_ = o;
+    o.autoplay = true;
+    o.mode = 0;
+    o.lengthIndex.reset();
+  }
+  ~CityMatch() override {
+    content::CityPlayOptions::current() = saved_;
+    engine::SettingsStore::setCurrent(std::move(previous_));
+  }
+
+  // Plays `seconds` of game time at the headless frame step; returns the wall time it took.
+  double play(engine::Engine& e, double seconds) {
+    const auto start = std::chrono::steady_clock::now();
+    const int frames = static_cast<int>(seconds * 60.0 + 0.5);
+    for (int i = 0; i < frames; ++i) {
+      e.step(1.0f / 60.0f);
+      if (city::GameMenu* m = city::GameMenu::Instance; m && m->isGameDone && !done_) {
+        done_ = true;
+        playerScore_ = m->playerHole() ? m->playerHole()->score : -1.0f;
+        holes_ = static_cast<int>(city::Hole::InstanceArray.size());
+      }
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+
+  engine::MemorySettingsStore* store_ = nullptr;
+  std::unique_ptr<engine::SettingsStore> previous_;
+  content::CityPlayOptions saved_;
+  bool done_ = false;
+  float playerScore_ = -1.0f;
+  int holes_ = 0;
+};
+
+TEST_F(CityMatch, AutoplayPlaysOneWholeMatchAndSavesItsResult) {
+  engine::Random::seed(7);
+  engine::Engine e;
+  content::registerScenes(e);
+  e.scenes().loadNow("city");
+  const double wall = play(e, 140.0);
+  std::printf("[ match ] 140 s of game time in %.2f s of wall time (%.1fx real time), %d holes\n", wall,
+              140.0 / wall, holes_);
+
+  ASSERT_TRUE(done_) << "the match must end within 140 s";
+  engine::SettingsStore& s = engine::SettingsStore::current();
+  EXPECT_EQ(s.getInt("gameDoneCount", 0), 1);
+  EXPECT_GT(playerScore_, 0.0f) << "the autopiloted player's hole eats";
+  EXPECT_FLOAT_EQ(s.getFloat("0-bestScore-0", 0.0f), playerScore_);
+  EXPECT_FLOAT_EQ(s.getFloat("0-levelSumScore", 0.0f), playerScore_);
+  EXPECT_GT(s.getFloat("levelSumScore", 0.0f), 0.0f);
+  const int coins = s.getInt("Coins", 0);
+  EXPECT_GE(coins, 50);
+  EXPECT_LE(coins, 99);
+  EXPECT_GE(holes_, 7);
+  EXPECT_LE(holes_, 8);
+}
+
+}  // namespace
