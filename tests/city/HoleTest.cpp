@@ -15,13 +15,6 @@ namespace {
 
 class HoleTest : public CityTest {
  protected:
-  // A match controller that is told the match runs, without the set-up routine.
-  Match running(int mode) {
-    Match m = match(mode);
-    m.menu->gameType = mode;
-    m.menu->isStartGame = true;
-    return m;
-  }
   // Fills every rim marker of a hole with the given names.
   static void cover(Hole* victim, const std::vector<std::string>& names) {
     for (auto& rim : victim->holeExitArray) rim->enterPlayerNameList = names;

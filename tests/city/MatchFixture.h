@@ -152,6 +152,14 @@ class CityTest : public ::testing::Test {
     engine::ui::OffScreenIndicator* arrows = nullptr;
   };
 
+  // A match controller that is told the match runs, without the set-up routine.
+  Match running(int mode) {
+    Match m = match(mode);
+    m.menu->gameType = mode;
+    m.menu->isStartGame = true;
+    return m;
+  }
+
   // A match controller on a panel with `miniRows` leaderboard rows, the results board, the crown,
   // the indicator overlay, the death panel and the settings source; the panel hides itself on the
   // first frame, as in the city scene.

@@ -11,12 +11,6 @@ namespace {
 
 class UnitTest : public CityTest {
  protected:
-  Match running(int mode) {
-    Match m = match(mode);
-    m.menu->gameType = mode;
-    m.menu->isStartGame = true;
-    return m;
-  }
   // A woken prop without a body, placed by hand.
   Unit* loose(const Vec3& at, float height = 1.0f) {
     Unit* u = prop(0, 0, Vec3(1, height, 1), false);
