@@ -182,13 +182,20 @@ int ceilToInt(float value) {
   return saturateToInt(std::ceil(static_cast<double>(value)));
 }
 
+namespace {
+// The critically damped spring's decay over one step, by the usual polynomial fit of exp(-x).
+float dampFactor(float omega, float deltaTime) {
+  const float x = omega * deltaTime;
+  return 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+}
+}  // namespace
+
 float smoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
                  float deltaTime) {
   if (!(deltaTime > 0.0f)) return current;
   smoothTime = std::max(0.0001f, smoothTime);
-  float omega = 2.0f / smoothTime;
-  float x = omega * deltaTime;
-  float exp = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+  const float omega = 2.0f / smoothTime;
+  const float exp = dampFactor(omega, deltaTime);
   float change = current - target;
   float originalTo = target;
   float maxChange = maxSpeed * smoothTime;
@@ -213,9 +220,8 @@ Vec3 smoothDamp(const Vec3& current, const Vec3& targetIn, Vec3& velocity, float
                 float deltaTime) {
   if (!(deltaTime > 0.0f)) return current;
   smoothTime = std::max(0.0001f, smoothTime);
-  float omega = 2.0f / smoothTime;
-  float x = omega * deltaTime;
-  float exp = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+  const float omega = 2.0f / smoothTime;
+  const float exp = dampFactor(omega, deltaTime);
   Vec3 change = current - targetIn;
   Vec3 originalTo = targetIn;
   float maxChange = maxSpeed * smoothTime;
