@@ -15,6 +15,23 @@ std::vector<std::string> Templates::names() const {
   return out;
 }
 
+bool Templates::addToFolder(const std::string& folder, const std::string& name) {
+  if (!has(name)) {
+    Log::error("cannot file \"" + name + "\" under \"" + folder + "\": no template of that name");
+    return false;
+  }
+  std::vector<std::string>& names = folders_[folder];
+  for (const std::string& n : names)
+    if (n == name) return true;
+  names.push_back(name);
+  return true;
+}
+
+std::vector<std::string> Templates::inFolder(const std::string& folder) const {
+  auto it = folders_.find(folder);
+  return it == folders_.end() ? std::vector<std::string>{} : it->second;
+}
+
 GameObject* Templates::build(const std::string& name) {
   auto it = recipes_.find(name);
   if (it == recipes_.end()) {

@@ -85,4 +85,18 @@ TEST_F(Scenes, TemplatesBuildFreshNamedCopiesBeforeAwake) {
   EXPECT_TRUE(Log::contains(LogLevel::Error, "nothing"));
 }
 
+TEST_F(Scenes, TemplateFoldersKeepFilingOrderAndRefuseUnknownNames) {
+  for (const char* n : {"b_head", "a_head", "Feed"})
+    e.templates().define(n, [] { return GameObject::create("t"); });
+  EXPECT_TRUE(e.templates().addToFolder("head", "b_head"));
+  EXPECT_TRUE(e.templates().addToFolder("head", "a_head"));
+  EXPECT_TRUE(e.templates().addToFolder("head", "b_head"));
+  EXPECT_TRUE(e.templates().addToFolder("prop", "Feed"));
+  EXPECT_FALSE(e.templates().addToFolder("prop", "Missing"));
+  EXPECT_TRUE(Log::contains(LogLevel::Error, "Missing"));
+  EXPECT_EQ(e.templates().inFolder("head"), (std::vector<std::string>{"b_head", "a_head"}));
+  EXPECT_EQ(e.templates().inFolder("prop"), (std::vector<std::string>{"Feed"}));
+  EXPECT_TRUE(e.templates().inFolder("FX").empty());
+}
+
 }  // namespace
