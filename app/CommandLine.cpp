@@ -30,8 +30,9 @@ const char* usageText() {
          "  --log FILE         append the log to FILE\n"
          "  --screenshot FILE  write a PNG of the window at game time --at S, then exit\n"
          "  --at S             when to take the --screenshot (default 0)\n"
-         "  --autoplay         the city mode plays itself: play and continue are pressed, the\n"
-         "                     player's hole steers like the bots\n"
+         "  --autoplay         the game plays itself. City: play and continue are pressed, the\n"
+         "                     player's hole steers like the bots. Arena (--scene arena): start is\n"
+         "                     pressed, offers and the revive are taken, the snake seeks feed\n"
          "  --mode N           city match mode: 0 classic, 1 deathmatch, 2 solo, 3 team\n"
          "  --length-index N   city match length: 0..5 for 120, 130, 140, 90, 100, 110 s\n"
          "  --help             show this text\n";

@@ -18,7 +18,8 @@ struct Options {
   std::string logFile;
   std::string screenshot;  // write a PNG at game time screenshotAt and exit
   double screenshotAt = 0.0;
-  // The city mode plays itself: menus are pressed and the player's hole steers like a bot.
+  // The game plays itself: in the city the menus are pressed and the player's hole steers like a bot;
+  // in the arena start is pressed, offers and the revive are taken and the player's snake seeks feed.
   bool autoplay = false;
   // The city match mode (0..3) and the match-length index (0..5) to select, as the player would.
   std::optional<int> mode;

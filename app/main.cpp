@@ -15,6 +15,7 @@
 #include "app/CommandLine.h"
 #include "app/PrefsCommand.h"
 #include "app/WindowedRun.h"
+#include "content/ArenaPlayOptions.h"
 #include "content/CityPlayOptions.h"
 #include "content/GameScenes.h"
 #include "engine/audio/AudioSystem.h"
@@ -142,6 +143,7 @@ int main(int argc, char** argv) {
   city.autoplay = o.autoplay;
   city.mode = o.mode;
   city.lengthIndex = o.lengthIndex;
+  content::ArenaPlayOptions::current().autoplay = o.autoplay;
   std::string start = content::registerScenes(engine);
   if (!o.scene.empty()) {
     if (engine.scenes().indexOf(o.scene) < 0) {

@@ -1,6 +1,8 @@
 #include "content/GameScenes.h"
 
 #include "city/HoleTemplate.h"
+#include "content/ArenaResources.h"
+#include "content/ArenaScene.h"
 #include "content/CityMaps.h"
 #include "content/CityScene.h"
 #include "content/HealthScene.h"
@@ -19,11 +21,13 @@ std::string registerScenes(engine::Engine& engine) {
   engine.scenes().addScene("game", [] { buildLoaderScene(); });
   engine.scenes().addScene("city", [] { buildCityScene(); });
   engine.scenes().addScene("Main", [] { buildHomeScene(); });
+  engine.scenes().addScene("arena", [] { buildArenaScene(); });
   engine.scenes().addScene("showcase", [] { buildShowcaseScene(); });
   engine.scenes().addScene("soak", [] { buildSoakScene(); });
 
   city::defineHoleTemplate(engine.templates());
   CityMaps::defineTemplates(engine.templates());
+  ArenaResources::registerAll(engine);
   return "health";
 }
 

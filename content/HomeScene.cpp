@@ -44,8 +44,10 @@ void buildHomeScene() {
                   Color::white);
   UiFactory::text(b, "Subtitle", Placement::at({0.5f, 0.5f}, {900, 40}, {0, 80}), "Gobble the city", 28,
                   Color::fromBytes(190, 204, 228));
-  UiFactory::button(b, "CityButton", Placement::at({0.5f, 0.5f}, {360, 84}, {0, -40}), "城市模式",
+  UiFactory::button(b, "CityButton", Placement::at({0.5f, 0.5f}, {360, 84}, {-195, -40}), "城市模式",
                     Color::fromBytes(255, 167, 38), Color::white, [loader] { loader->LoadScene("city"); });
+  UiFactory::button(b, "ArenaButton", Placement::at({0.5f, 0.5f}, {360, 84}, {195, -40}), "贪吃蛇模式",
+                    Color::fromBytes(67, 176, 92), Color::white, [loader] { loader->LoadScene("arena"); });
   UiFactory::button(b, "ExitButton", Placement::at({0.5f, 0.5f}, {240, 60}, {0, -150}), "退出",
                     Color::fromBytes(90, 100, 120), Color::white, [] {
                       if (services::Constant::instance) services::Constant::instance->exit();

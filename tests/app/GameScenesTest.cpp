@@ -34,9 +34,9 @@ class GameScenes : public ::testing::Test {
 
 TEST_F(GameScenes, TheBuildListPutsTheCityAtIndexTwoAndStartsWithTheAdvisory) {
   EXPECT_EQ(start_, "health");
-  const char* order[] = {"health", "game", "city", "Main", "showcase", "soak"};
-  ASSERT_EQ(e.scenes().sceneCount(), 6);
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(e.scenes().nameOf(i), order[i]);
+  const char* order[] = {"health", "game", "city", "Main", "arena", "showcase", "soak"};
+  ASSERT_EQ(e.scenes().sceneCount(), 7);
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(e.scenes().nameOf(i), order[i]);
 }
 
 TEST_F(GameScenes, BootGoesFromTheAdvisoryThroughTheLoaderToTheCityMainMenu) {

@@ -57,6 +57,16 @@ check "terminated status" 0 $?
 grep -q '^simulated ' "$DIR/term.out" || { echo "FAIL no closing line after SIGTERM"; fails=$((fails + 1)); }
 check "kept after SIGTERM" 7 "$("${P[@]}" get kept)"
 
+# The arena plays itself to the end of a match: the payout and the best score land in the profile.
+A="$DIR/arena"
+mkdir -p "$A"
+"$GOBBLE" --headless --autoplay --scene arena --seed 3 --seconds 100 --data-dir "$A" >/dev/null 2>&1
+check "arena autoplay run" 0 $?
+coin="$("$GOBBLE" --data-dir "$A" prefs get coin 2>/dev/null || echo 0)"
+best="$("$GOBBLE" --data-dir "$A" prefs get bestScore 2>/dev/null || echo 0)"
+[[ "$coin" -gt 5001 && "$best" -gt 1 ]] ||
+  { echo "FAIL arena autoplay left coin [$coin] and bestScore [$best]"; fails=$((fails + 1)); }
+
 # With a display, the window opens, draws and writes the requested screenshot.
 if [[ -n "${DISPLAY:-}" ]]; then
   "$GOBBLE" --scene showcase --screenshot "$DIR/shot.png" --at 1 --data-dir "$DIR" >/dev/null 2>&1
