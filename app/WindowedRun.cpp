@@ -122,7 +122,8 @@ int runWindowed(Engine& engine, const Options& o, const std::atomic<bool>& stop)
     auto now = std::chrono::steady_clock::now();
     float dt = std::chrono::duration<float>(now - last).count();
     last = now;
-    // A screenshot run steps on the headless frame so it lands on the same game time every time.
+    // A screenshot run steps on the headless frame so it lands on the same moment every time; the moment
+    // is counted in frame time, which runs on while a pause stops the game clock.
     if (!o.screenshot.empty()) dt = 1.0f / 60.0f;
     engine.step(dt);
     window.setTextInput(ui::EventSystem::current().focusedField() != nullptr);
@@ -131,13 +132,13 @@ int runWindowed(Engine& engine, const Options& o, const std::atomic<bool>& stop)
       screenshotNow = false;
     }
     ++frames;
-    if (!o.screenshot.empty() && engine.clock().time + 1e-6 >= o.screenshotAt) {
+    if (!o.screenshot.empty() && engine.clock().unscaledTime + 1e-6 >= o.screenshotAt) {
       bool ok = saveScreenshot(window, o.screenshot);
       window.swapBuffers();
       report();
       return ok ? 0 : 1;
     }
-    if (o.seconds && engine.clock().time >= *o.seconds) quit = true;
+    if (o.seconds && engine.clock().unscaledTime >= *o.seconds) quit = true;
     window.swapBuffers();
   }
   report();
