@@ -1,6 +1,7 @@
 #include "arena/ItemTemplates.h"
 
 #include "arena/ArenaLayers.h"
+#include "arena/VisibilityController.h"
 
 #include <memory>
 
@@ -82,6 +83,8 @@ GameObject* pickupRoot(const std::string& name, float radius) {
   auto* s = root->addComponent<engine::SphereCollider>();
   s->setTrigger(true);
   s->setRadius(radius);
+  // Hundreds lie about the arena at once; only those near the view are drawn.
+  root->addComponent<VisibilityController>();
   return root;
 }
 

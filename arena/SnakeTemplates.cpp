@@ -14,6 +14,7 @@
 #include "arena/SnakeController.h"
 #include "arena/SnakeMoveController.h"
 #include "arena/SnakeStateManager.h"
+#include "arena/VisibilityController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
@@ -180,6 +181,7 @@ GameObject* makeSegment(const Look& look, const std::string& name, bool isTail) 
   volume->setRadius(isTail ? kSegmentRadius * 0.8f : kSegmentRadius);
   volume->setTrigger(true);
   g->addComponent<SnakeBodyManager>();
+  g->addComponent<VisibilityController>();
   // Segments come by the hundred and move every step: each is one renderer on the segment itself,
   // so a moved segment costs one bounds update, not a walk down a tree of looks.
   auto* skin = g->addComponent<engine::MeshRenderer>(MeshKind::Sphere);

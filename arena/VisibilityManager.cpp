@@ -99,7 +99,7 @@ void VisibilityManager::meshPass(std::vector<engine::Handle<R>>& list) {
   // so each entry is looked up once per pass.
   std::size_t kept = 0;
   for (std::size_t i = 0; i < list.size(); ++i) {
-    R* r = list[i].get();
+    R* r = list[i].peek();
     if (!r) continue;
     const bool on = v.sees(r->bounds().center);
     if (r->enabled() != on) r->setEnabled(on);

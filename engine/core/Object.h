@@ -49,6 +49,10 @@ class Handle {
     auto t = token_.lock();
     return (t && *t) ? raw_ : nullptr;
   }
+  // The same answer as get() without touching the reference count: the token lives exactly as long as
+  // its object (the object owns it alone), so an expired token means a freed target. For loops over
+  // thousands of handles on the game thread.
+  T* peek() const { return token_.expired() ? nullptr : raw_; }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
   explicit operator bool() const { return get() != nullptr; }

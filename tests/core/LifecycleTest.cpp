@@ -89,10 +89,13 @@ TEST_F(Lifecycle, DestructionIsDeferredToFrameEnd) {
   j.clear();
   e.destroy(g);
   EXPECT_TRUE(h) << "still there until the frame ends";
+  EXPECT_EQ(h.peek(), g);
   EXPECT_EQ(GameObject::find("a"), nullptr) << "but no longer found";
   e.step(0.02f);
   EXPECT_FALSE(h);
   EXPECT_FALSE(hc) << "children go with their parent";
+  EXPECT_EQ(h.peek(), nullptr);
+  EXPECT_EQ(hc.peek(), nullptr);
   EXPECT_EQ(j, (std::vector<std::string>{"b:onDisable", "b:onDestroy"}))
       << "a destroyed object gets no more updates in that frame";
   EXPECT_EQ(e.objectCount(), 0u);
