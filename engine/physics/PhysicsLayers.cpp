@@ -55,6 +55,10 @@ std::uint32_t PhysicsLayers::mask(std::initializer_list<std::string_view> names)
   return m;
 }
 
+void PhysicsLayers::meetOnly(int layer, std::uint32_t mask) {
+  for (int other = 0; other < kCount; ++other) setCollision(layer, other, (mask >> other & 1u) != 0);
+}
+
 void PhysicsLayers::setCollision(int a, int b, bool collide) {
   if (!valid(a) || !valid(b)) {
     Log::error("PhysicsLayers::setCollision: layers " + std::to_string(a) + " and " + std::to_string(b) +

@@ -30,6 +30,8 @@ class PhysicsLayers {
 
   // Symmetric: setCollision(a, b, x) also sets (b, a).
   static void setCollision(int a, int b, bool collide);
+  // Sets a layer's whole row (and, by symmetry, column): it meets exactly the layers of the mask.
+  static void meetOnly(int layer, std::uint32_t mask);
   static bool collides(int a, int b) { return valid(a) && valid(b) && (matrix_[a] >> b & 1u); }
   // The layers that collide with this one, as a mask.
   static std::uint32_t collisionMask(int layer) { return valid(layer) ? matrix_[layer] : 0u; }

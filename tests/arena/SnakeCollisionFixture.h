@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "SnakeFixture.h"
 #include "arena/AISnakeController.h"
 #include "arena/ArenaLayers.h"
 #include "arena/EffectTemplates.h"
@@ -40,65 +41,17 @@ namespace arenatest {
 // leaderboard, the "Enemys" and "Props" parents, an item spawner whose feed count is high enough that
 // it never refreshes (tests that want feed place it by hand), and a match controller that only carries
 // the flags (it never wakes, so its scene set-up never spawns rivals).
-class ContactTest : public ::testing::Test {
+class ContactTest : public SnakeTest {
  protected:
   ContactTest() {
-    engine::Log::setConsole(false);
-    engine::Log::clear();
-    auto mem = std::make_unique<engine::MemorySettingsStore>();
-    previousStore_ = engine::SettingsStore::setCurrent(std::move(mem));
-    engine::PhysicsLayers::reset();
-    arena::ArenaLayers::define();
     engine::Random::seed(20261224);
-    arena::defineSnakeTemplates(e.templates());
-    arena::defineItemTemplates(e.templates());
-    arena::defineEffectTemplates(e.templates());
-    engine::GameObject* services = engine::GameObject::create("Services");
-    services->addComponent<arena::ProfileManager>();
-    services->addComponent<arena::ResourcesManager>();
+    services();
     engine::GameObject::create("Enemys");
     engine::GameObject::create("Props");
     board = engine::GameObject::create("Leaderboard")->addComponent<arena::LeaderboardManager>();
     spawner = engine::GameObject::create("ItemSpawner")->addComponent<arena::ItemSpawnerManager>();
     spawner->feedCount = kQuietFeed;
     flags();
-  }
-  ~ContactTest() override {
-    arena::GameManager::instance = nullptr;
-    engine::SettingsStore::setCurrent(std::move(previousStore_));
-  }
-
-  arena::GameManager* flags() {
-    if (!gm_) {
-      engine::GameObject* g = engine::GameObject::create("GameManager");
-      g->setActive(false);
-      gm_ = g->addComponent<arena::GameManager>();
-      arena::GameManager::instance = gm_;
-    }
-    return gm_;
-  }
-  void startMatch() { flags()->isGameStart = true; }
-
-  // A snake as the match flow makes one: a root tagged `tag`, the head from the pool as its first
-  // child, a rival's level and name set before its first frame; one frame builds its body.
-  arena::SnakeController* snake(const std::string& head, const std::string& tag, float level,
-                                engine::Vec3 at) {
-    engine::GameObject* root = engine::GameObject::create(tag == "Player" ? "Player" : "Rival");
-    root->setTag(tag);
-    engine::GameObject* h = arena::PoolMgr::Instance().Get(head, at, engine::Quat(1, 0, 0, 0));
-    h->transform()->setParent(root->transform());
-    auto* st = h->getComponent<arena::SnakeStateManager>();
-    if (tag != "Player") {
-      st->name = "Rival" + std::to_string(++rivals_);
-      st->currentSnakeLevel = level;
-      st->SnakeStateInit();
-    }
-    frames(1);
-    return h->getComponent<arena::SnakeController>();
-  }
-
-  void frames(int n, float dt = 1.0f / 60.0f) {
-    for (int i = 0; i < n; ++i) e.step(dt);
   }
 
   static constexpr int kQuietFeed = 100000;
@@ -161,14 +114,8 @@ class ContactTest : public ::testing::Test {
     EXPECT_NEAR(a.z, b.z, eps);
   }
 
-  engine::Engine e;
   arena::LeaderboardManager* board = nullptr;
   arena::ItemSpawnerManager* spawner = nullptr;
-
- private:
-  std::unique_ptr<engine::SettingsStore> previousStore_;
-  arena::GameManager* gm_ = nullptr;
-  int rivals_ = 0;
 };
 
 }  // namespace arenatest

@@ -64,4 +64,12 @@ TEST_F(Layers, MatrixIsSymmetricAndVersioned) {
   EXPECT_FALSE(PhysicsLayers::collides(40, 1));
 }
 
+TEST_F(Layers, MeetOnlySetsAWholeRowAndItsMirror) {
+  PhysicsLayers::meetOnly(9, 1u << 2 | 1u << 9);
+  EXPECT_EQ(PhysicsLayers::collisionMask(9), 1u << 2 | 1u << 9);
+  EXPECT_TRUE(PhysicsLayers::collides(2, 9));
+  EXPECT_FALSE(PhysicsLayers::collides(4, 9)) << "the column follows the row";
+  EXPECT_TRUE(PhysicsLayers::collides(4, 5)) << "other rows are left alone";
+}
+
 }  // namespace
