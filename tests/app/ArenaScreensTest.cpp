@@ -3,8 +3,10 @@
 // GOBBLE_ARENA_PICTURES=DIR set it also writes each picture there as a PNG, for a person to look at.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "arena/GameManager.h"
 #include "arena/UIManager.h"
@@ -59,27 +61,29 @@ class ArenaScreens : public ::testing::Test {
   void frames(int n) {
     for (int i = 0; i < n; ++i) e_.step(1.0f / 60.0f);
   }
-  // Reads the last drawn frame and, when asked, keeps it as DIR/<name>.png.
-  void capture(const std::string& name) {
+  // Reads the last drawn frame and, when asked and named, keeps it as DIR/<name>.png.
+  void capture(const std::string& name = {}) {
     px_ = window_.readPixels();
     ASSERT_EQ(px_.size(), std::size_t(window_.drawableWidth()) * window_.drawableHeight() * 4);
-    if (const char* dir = std::getenv("GOBBLE_ARENA_PICTURES"))
+    const char* dir = std::getenv("GOBBLE_ARENA_PICTURES");
+    if (dir && !name.empty())
       writePng(std::string(dir) + "/" + name + ".png", window_.drawableWidth(), window_.drawableHeight(),
                px_);
   }
-  // The average colour over a widget's rectangle in the last capture, 0..255 per channel.
-  Vec3 average(GameObject* widget) {
+  // How much a widget's rectangle changed between an earlier capture and the last one: the mean of the
+  // per-pixel colour differences, 0..765.
+  float changed(GameObject* widget, const std::vector<std::uint8_t>& before) {
     const ui::Rect r = ui::RectTransform::of(widget)->screenRect();
     const int w = window_.drawableWidth(), h = window_.drawableHeight();
-    Vec3 sum(0.0f);
+    double sum = 0.0;
     int n = 0;
     for (int y = std::max(0, int(r.y)); y < std::min(h, int(r.y + r.height)); ++y)
       for (int x = std::max(0, int(r.x)); x < std::min(w, int(r.x + r.width)); ++x) {
-        const std::uint8_t* p = &px_[(std::size_t(h - 1 - y) * w + x) * 4];
-        sum += Vec3(p[0], p[1], p[2]);
+        const std::size_t i = (std::size_t(h - 1 - y) * w + x) * 4;
+        for (int c = 0; c < 3; ++c) sum += std::abs(int(px_[i + c]) - int(before[i + c]));
         ++n;
       }
-    return n ? sum / float(n) : Vec3(-1.0f);
+    return n ? float(sum / n) : 0.0f;
   }
   static ui::Button* button(GameObject* root, const std::string& path) {
     Transform* t = root ? root->transform()->find(path) : nullptr;
@@ -101,7 +105,7 @@ TEST_F(ArenaScreens, MenuMatchReviveOfferAndGameOverAreDrawn) {
   capture("1-start-menu-offer");
   GameObject* offer = GameObject::find("RewardPanel");
   ASSERT_NE(offer, nullptr);
-  const Vec3 offerShown = average(offer);
+  const std::vector<std::uint8_t> offerShown = px_;
 
   // Declining the coin offer lifts it off the start menu.
   ui::Button* no = button(offer, "Card/NoButton");
@@ -109,7 +113,26 @@ TEST_F(ArenaScreens, MenuMatchReviveOfferAndGameOverAreDrawn) {
   ASSERT_TRUE(no->click());
   frames(45);
   capture("2-start-menu");
-  EXPECT_GT(glm::distance(offerShown, average(offer)), 8.0f) << "the offer's card is gone from the picture";
+  EXPECT_GT(changed(offer, offerShown), 20.0f) << "the offer's card is gone from the picture";
+
+  // The ranking and the settings open over the start menu and close again.
+  arena::UIManager* ui = arena::UIManager::instance;
+  ASSERT_NE(ui, nullptr);
+  const std::pair<GameObject*, void (*)(arena::UIManager*, bool)> panels[] = {
+      {ui->leaderboardsPanel.get(), [](arena::UIManager* m, bool on) { m->OpenOrCloseLeaderboards(on); }},
+      {ui->settingPanel.get(), [](arena::UIManager* m, bool on) { m->OpenOrCloseSettingPanel(on); }}};
+  int shot = 0;
+  for (const auto& [panel, toggle] : panels) {
+    ASSERT_NE(panel, nullptr);
+    const std::vector<std::uint8_t> closed = px_;
+    toggle(ui, true);
+    frames(20);
+    capture("2" + std::string(1, char('a' + shot++)) + "-" + panel->name());
+    EXPECT_GT(changed(panel, closed), 20.0f) << panel->name() << " is drawn";
+    toggle(ui, false);
+    frames(2);
+    capture();
+  }
 
   arena::GameManager* gm = arena::GameManager::instance;
   ASSERT_NE(gm, nullptr);
@@ -122,17 +145,15 @@ TEST_F(ArenaScreens, MenuMatchReviveOfferAndGameOverAreDrawn) {
   EXPECT_TRUE(gm->isGameStart);
   GameObject* clock = GameObject::find("CountDownText");
   ASSERT_NE(clock, nullptr);
-  const Vec3 clockDrawn = average(clock);
+  const std::vector<std::uint8_t> clockDrawn = px_;
 
-  arena::UIManager* ui = arena::UIManager::instance;
-  ASSERT_NE(ui, nullptr);
   GameObject* revive = ui->resurrectionPanel.get();
   ASSERT_NE(revive, nullptr);
-  const Vec3 beforeRevive = average(revive);
+  const std::vector<std::uint8_t> beforeRevive = px_;
   gm->ResurrectionOrNot();
   frames(30);
   capture("5-revive");
-  EXPECT_GT(glm::distance(beforeRevive, average(revive)), 8.0f) << "the revive panel covers the arena";
+  EXPECT_GT(changed(revive, beforeRevive), 20.0f) << "the revive panel covers the arena";
 
   ui::Button* giveUp = button(revive, "Card/NoResurrectionButton");
   ASSERT_NE(giveUp, nullptr);
@@ -143,7 +164,7 @@ TEST_F(ArenaScreens, MenuMatchReviveOfferAndGameOverAreDrawn) {
   GameObject* over = ui->gameOverPanel.get();
   ASSERT_NE(over, nullptr);
   EXPECT_TRUE(over->activeInHierarchy());
-  EXPECT_GT(glm::distance(clockDrawn, average(clock)), 8.0f) << "the match layer gives way to the board";
+  EXPECT_GT(changed(clock, clockDrawn), 20.0f) << "the match layer gives way to the board";
 }
 
 }  // namespace
