@@ -40,8 +40,10 @@ class SnakeLevelProperty {
 class SnakeStateManager : public engine::Component {
  public:
   // Body lengths above this are not built: a level read from a damaged profile would otherwise ask
-  // for millions of segments.
-  static constexpr int kMaxSnakeLength = 200;
+  // for millions of segments. Each segment of a fresh body pulses once per growth started with it, so
+  // the first frames of a body cost the square of its length, and the rivals take the player's level:
+  // 60 (a start level of 290) keeps even eleven such snakes playable.
+  static constexpr int kMaxSnakeLength = 60;
   // Upgrade levels above this are applied as this: beyond it a speed or magnet radius is absurd
   // (the snake would cross the arena in a few steps, the magnet would pull every pickup at once).
   static constexpr int kMaxUpgradeLevel = 1000;

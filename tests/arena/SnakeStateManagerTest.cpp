@@ -93,8 +93,8 @@ TEST_F(SnakeStateTest, BodyLengthFollowsTheTruncatedLevelWithinBounds) {
     int length;
   };
   for (Case c : {Case{1.0f, 2}, Case{4.99f, 2}, Case{5.0f, 3}, Case{37.8f, 9}, Case{-3.0f, 2},
-                 Case{-50.0f, 0}, Case{997.0f, 200}, Case{1e12f, 200}, Case{inf, 200}, Case{-inf, 0},
-                 Case{std::numeric_limits<float>::quiet_NaN(), 0}})
+                 Case{-50.0f, 0}, Case{250.0f, 52}, Case{997.0f, 60}, Case{1e12f, 60}, Case{inf, 60},
+                 Case{-inf, 0}, Case{std::numeric_limits<float>::quiet_NaN(), 0}})
     EXPECT_EQ(SnakeStateManager::lengthForLevel(c.level), c.length) << c.level;
 }
 
