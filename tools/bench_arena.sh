@@ -11,7 +11,7 @@ SECONDS_TO_PLAY="${2:-100}"
 DATA="$(mktemp -d)"
 trap 'rm -rf "$DATA"' EXIT
 PIN=()
-if command -v taskset >/dev/null 2>&1; then PIN=(taskset -c 0); fi
+if command -v taskset >/dev/null 2>&1; then PIN=(taskset -c "${GOBBLE_BENCH_CPU:-0}"); fi
 out="$("${PIN[@]}" "$GOBBLE" --headless --autoplay --scene arena --seed 1 --seconds "$SECONDS_TO_PLAY" \
   --data-dir "$DATA" --log "$DATA/log.txt" 2>"$DATA/err.txt")"
 echo "$out"
