@@ -30,9 +30,14 @@ void Transform::setLocalScale(const glm::vec3& s) {
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
+  // Any change of this transform or an ancestor bumps version_ (touch), so a matching version means
+  // the cached matrix is still the world matrix.
+  if (cachedVersion_ == version_) return worldCache_;
   glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                     glm::scale(glm::mat4(1.0f), localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
+  worldCache_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+  cachedVersion_ = version_;
+  return worldCache_;
 }
 
 glm::mat4 Transform::worldToLocalMatrix() const {
@@ -132,6 +137,7 @@ void Transform::detachFromParent() {
   auto& sib = parent_->children_;
   sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   parent_ = nullptr;
+  touch();
 }
 
 bool Transform::isChildOf(const Transform* ancestor) const {

@@ -87,6 +87,9 @@ class Transform {
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
   std::uint32_t version_ = 1;
+  // The world matrix as of cachedVersion_: most objects are read far more often than they move.
+  mutable glm::mat4 worldCache_{1.0f};
+  mutable std::uint32_t cachedVersion_ = 0;
 };
 
 }  // namespace engine
