@@ -126,28 +126,29 @@ void buildMainCanvas(ArenaUi& ui) {
         kMuted, TextAnchor::MiddleLeft);
 
   // The three upgrades, bottom centre.
-  struct Spec {
+  struct UpgradeLook {
     const char* name;
     const char* title;
     const char* hint;
     Color accent;
   };
-  const Spec specs[3] = {{"snakeInitialLevel", "初始等级", "开局等级更高，身体更长", kOrange},
-                         {"snakeSpeedLevel", "移动速度", "移动速度更快", kBlue},
-                         {"snakeMagnetLevel", "磁铁范围", "磁铁吸得更远", Color::fromBytes(236, 64, 122)}};
+  const UpgradeLook looks[3] = {
+      {"snakeInitialLevel", "初始等级", "开局等级更高，身体更长", kOrange},
+      {"snakeSpeedLevel", "移动速度", "移动速度更快", kBlue},
+      {"snakeMagnetLevel", "磁铁范围", "磁铁吸得更远", Color::fromBytes(236, 64, 122)}};
   for (int i = 0; i < 3; ++i) {
     const float x = 36.0f + 290.0f * static_cast<float>(i);
-    Transform* c = card(root, std::string("Upgrade_") + specs[i].name,
-                        Placement::at({0.0f, 0.0f}, {270, 176}, {x, 24}), specs[i].accent)
+    Transform* c = card(root, std::string("Upgrade_") + looks[i].name,
+                        Placement::at({0.0f, 0.0f}, {270, 176}, {x, 24}), looks[i].accent)
                        ->transform();
-    label(c, "Title", Placement::at({0.0f, 1.0f}, {160, 40}, {16, -14}), specs[i].title, 28, Color::white,
+    label(c, "Title", Placement::at({0.0f, 1.0f}, {160, 40}, {16, -14}), looks[i].title, 28, Color::white,
           TextAnchor::MiddleLeft);
     ArenaUi::UpgradeCard& u = ui.upgrades[static_cast<std::size_t>(i)];
     u.levelText = label(c, "LevelText", Placement::at({1.0f, 1.0f}, {100, 40}, {-16, -14}), "Lv +1", 26,
-                        specs[i].accent, TextAnchor::MiddleRight);
-    label(c, "Hint", Placement::at({0.5f, 1.0f}, {240, 28}, {0, -60}), specs[i].hint, 19, kMuted);
+                        looks[i].accent, TextAnchor::MiddleRight);
+    label(c, "Hint", Placement::at({0.5f, 1.0f}, {240, 28}, {0, -60}), looks[i].hint, 19, kMuted);
     u.button = UiFactory::button(c, "UpgradeButton", Placement::at({0.5f, 0.0f}, {220, 58}, {0, 16}), "",
-                                 specs[i].accent, Color::white);
+                                 looks[i].accent, Color::white);
     Transform* b = u.button->transform();
     hideLabel(u.button);
     UiFactory::image(b, "Coin", Placement::at({0.5f, 0.5f}, {34, 34}, {-50, 0}), Color::white,
