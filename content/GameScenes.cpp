@@ -1,7 +1,6 @@
 #include "content/GameScenes.h"
 
 #include "city/HoleTemplate.h"
-#include "content/ArenaResources.h"
 #include "content/ArenaScene.h"
 #include "content/CityMaps.h"
 #include "content/CityScene.h"
@@ -27,7 +26,8 @@ std::string registerScenes(engine::Engine& engine) {
 
   city::defineHoleTemplate(engine.templates());
   CityMaps::defineTemplates(engine.templates());
-  ArenaResources::registerAll(engine);
+  // The arena's templates, sounds and sprites are made when its scene is first built, so a run that
+  // never enters the arena does not paint or synthesize them.
   return "health";
 }
 
