@@ -35,6 +35,9 @@ const char* usageText() {
          "                     pressed, offers and the revive are taken, the snake seeks feed\n"
          "  --mode N           city match mode: 0 classic, 1 deathmatch, 2 solo, 3 team\n"
          "  --length-index N   city match length: 0..5 for 120, 130, 140, 90, 100, 110 s\n"
+         "  --script FILE      play the timed presses, keys and drags of FILE; a press that cannot\n"
+         "                     reach its widget fails the run (exit status 3)\n"
+         "  --record FILE      write the player's presses, keys and drags to FILE as a script\n"
          "  --help             show this text\n";
 }
 
@@ -104,6 +107,10 @@ Options parseCommandLine(const std::vector<std::string>& args) {
           o.error = "--length-index needs an index from 0 to 5, not \"" + *v + "\"";
         o.lengthIndex = n;
       }
+    } else if (a == "--script") {
+      if (auto v = value(i, a)) o.script = *v;
+    } else if (a == "--record") {
+      if (auto v = value(i, a)) o.record = *v;
     } else if (a == "--log") {
       if (auto v = value(i, a)) o.logFile = *v;
     } else {

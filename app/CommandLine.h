@@ -24,6 +24,10 @@ struct Options {
   // The city match mode (0..3) and the match-length index (0..5) to select, as the player would.
   std::optional<int> mode;
   std::optional<int> lengthIndex;
+  // An input script to play (timed presses, keys and drags), and a file to record the player's own
+  // input into in the same format.
+  std::string script;
+  std::string record;
   bool help = false;
   // "prefs" and what follows it.
   std::vector<std::string> prefs;

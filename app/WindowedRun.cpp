@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "app/ScriptedInput.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolders.h"
@@ -43,6 +44,9 @@ void feed(InputSystem& input, const WindowEvent& ev) {
     case WindowEvent::Type::Text:
       input.text(ev.text);
       break;
+    case WindowEvent::Type::Stick:
+      input.gamepadStick({ev.x, ev.y});
+      break;
     case WindowEvent::Type::FocusLost:
       // Nothing pauses; a held pointer is let go so it does not stay pressed.
       input.pointerCancel(InputSystem::kMouseLeft);
@@ -67,7 +71,30 @@ bool saveScreenshot(Window& window, const std::string& path) {
 
 }  // namespace
 
-int runWindowed(Engine& engine, const Options& o, const std::atomic<bool>& stop) {
+void record(InputRecorder& r, const WindowEvent& ev, double now) {
+  switch (ev.type) {
+    case WindowEvent::Type::PointerDown:
+      r.pointerDown(ev.pointerId, {ev.x, ev.y}, now);
+      break;
+    case WindowEvent::Type::PointerMove:
+      r.pointerMove(ev.pointerId, {ev.x, ev.y}, now);
+      break;
+    case WindowEvent::Type::PointerUp:
+      r.pointerUp(ev.pointerId, {ev.x, ev.y}, now);
+      break;
+    case WindowEvent::Type::KeyDown:
+      r.keyDown(ev.key, ev.repeat, now);
+      break;
+    case WindowEvent::Type::KeyUp:
+      r.keyUp(ev.key, now);
+      break;
+    default:
+      break;
+  }
+}
+
+int runWindowed(Engine& engine, const Options& o, const std::atomic<bool>& stop, ScriptPlayer* script,
+                InputRecorder* recorder) {
   Window window;
   std::string error;
   if (!window.open("gobble", 1366, 768, error)) {
@@ -117,8 +144,10 @@ int runWindowed(Engine& engine, const Options& o, const std::atomic<bool>& stop)
         renderer.setViewport(window.drawableWidth(), window.drawableHeight());
       }
       if (ev.type == WindowEvent::Type::KeyDown && ev.key == Key::F12 && !ev.repeat) screenshotNow = true;
+      if (recorder) record(*recorder, ev, engine.clock().unscaledTime);
       feed(input, ev);
     });
+    if (script) script->beforeFrame(engine.clock().unscaledTime);
     auto now = std::chrono::steady_clock::now();
     float dt = std::chrono::duration<float>(now - last).count();
     last = now;

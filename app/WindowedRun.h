@@ -10,8 +10,13 @@ class Engine;
 
 namespace app {
 
+class InputRecorder;
+class ScriptPlayer;
+
 // Opens the window and runs the frame loop on real time until the window closes, Ctrl-C, or a
-// requested screenshot is written. Returns the process exit status.
-int runWindowed(engine::Engine& engine, const Options& options, const std::atomic<bool>& stop);
+// requested screenshot is written. A script (when given) is played before each frame; a recorder
+// (when given) is told the player's pointer and key events. Returns the process exit status.
+int runWindowed(engine::Engine& engine, const Options& options, const std::atomic<bool>& stop,
+                ScriptPlayer* script = nullptr, InputRecorder* recorder = nullptr);
 
 }  // namespace app

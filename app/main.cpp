@@ -9,11 +9,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/PrefsCommand.h"
+#include "app/ScriptedInput.h"
 #include "app/WindowedRun.h"
 #include "content/ArenaPlayOptions.h"
 #include "content/CityPlayOptions.h"
@@ -56,13 +58,14 @@ bool hasDisplay() {
 // Fixed frame step of a headless run: the same seed and inputs always play the same.
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
 
-int runHeadless(engine::Engine& engine, const app::Options& o) {
+int runHeadless(engine::Engine& engine, const app::Options& o, app::ScriptPlayer* script) {
   const auto wallStart = std::chrono::steady_clock::now();
   double simulated = 0.0;
   long frames = 0;
   while (!g_stop) {
     if (o.seconds && simulated + 1e-9 >= *o.seconds) break;
     if (o.frames && frames >= *o.frames) break;
+    if (script) script->beforeFrame(engine.clock().unscaledTime);
     engine.step(kHeadlessFrame);
     simulated += kHeadlessFrame;
     ++frames;
@@ -121,6 +124,29 @@ int main(int argc, char** argv) {
   }
   if (o.seed) engine::Random::seed(*o.seed);
 
+  std::optional<app::ScriptPlayer> script;
+  if (!o.script.empty()) {
+    app::InputScript parsed = app::InputScript::load(o.script);
+    if (!parsed.errors.empty()) {
+      for (const std::string& e : parsed.errors)
+        std::fprintf(stderr, "gobble: %s: %s\n", o.script.c_str(), e.c_str());
+      return 2;
+    }
+    script.emplace(std::move(parsed.actions));
+  }
+  app::InputRecorder recorder;
+  if (!o.record.empty()) {
+    std::string error;
+    if (o.headless) {
+      std::fprintf(stderr, "gobble: --record writes the player's own input, so it needs the window\n");
+      return 2;
+    }
+    if (!recorder.open(o.record, error)) {
+      std::fprintf(stderr, "gobble: %s\n", error.c_str());
+      return 2;
+    }
+  }
+
   engine::SettingsStore::setCurrent(
       std::make_unique<engine::SqliteSettingsStore>(engine::SqliteSettingsStore::fileIn(dataDir)));
 
@@ -159,11 +185,17 @@ int main(int argc, char** argv) {
   engine.scenes().loadNow(start);
   int status = 0;
   if (o.headless) {
-    status = runHeadless(engine, o);
+    status = runHeadless(engine, o, script ? &*script : nullptr);
   } else {
-    status = app::runWindowed(engine, o, g_stop);
+    status = app::runWindowed(engine, o, g_stop, script ? &*script : nullptr,
+                              recorder.isOpen() ? &recorder : nullptr);
   }
+  recorder.finish();
   if (!engine::SettingsStore::current().save())
     std::fprintf(stderr, "gobble: saved progress could not be written; see the log\n");
+  if (script && script->failed()) {
+    std::fprintf(stderr, "gobble: %zu scripted action(s) failed\n", script->failures().size());
+    if (status == 0) status = 3;
+  }
   return status;
 }

@@ -1,5 +1,7 @@
 #include "arena/SnakeMoveController.h"
 
+#include <cmath>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/math/MathUtil.h"
@@ -46,7 +48,11 @@ Vec2 SnakeMoveController::keyDirection() {
   auto held = [](Key a, Key b) { return Input::getKey(a) || Input::getKey(b) ? 1.0f : 0.0f; };
   const Vec2 d(held(Key::Right, Key::D) - held(Key::Left, Key::A),
                held(Key::Up, Key::W) - held(Key::Down, Key::S));
-  return MathUtil::normalized(d);
+  if (d.x != 0.0f || d.y != 0.0f) return MathUtil::normalized(d);
+  // A game controller's left stick steers as a drag of the same deflection would.
+  const Vec2 v = Input::gamepadStick();
+  const float len = std::sqrt(v.x * v.x + v.y * v.y);
+  return len > 1.0f ? v / len : v;
 }
 
 void SnakeMoveController::update() {

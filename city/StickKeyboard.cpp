@@ -1,5 +1,7 @@
 #include "city/StickKeyboard.h"
 
+#include <cmath>
+
 #include "engine/core/Engine.h"
 #include "engine/math/MathUtil.h"
 #include "engine/ui/EventSystem.h"
@@ -17,7 +19,15 @@ engine::Vec2 StickKeyboard::direction() {
   auto held = [](Key a, Key b) { return Input::getKey(a) || Input::getKey(b) ? 1.0f : 0.0f; };
   const engine::Vec2 d(held(Key::Right, Key::D) - held(Key::Left, Key::A),
                        held(Key::Up, Key::W) - held(Key::Down, Key::S));
-  return engine::MathUtil::normalized(d);
+  if (d.x != 0.0f || d.y != 0.0f) return engine::MathUtil::normalized(d);
+  return StickKeyboard::gamepad();
+}
+
+engine::Vec2 StickKeyboard::gamepad() {
+  if (!engine::Engine::exists()) return engine::Vec2(0.0f);
+  const engine::Vec2 v = Input::gamepadStick();
+  const float len = std::sqrt(v.x * v.x + v.y * v.y);
+  return len > 1.0f ? v / len : v;
 }
 
 }  // namespace city

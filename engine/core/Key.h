@@ -78,6 +78,9 @@ enum class Key : std::uint16_t {
   F10,
   F11,
   F12,
+  // A game controller's south face button (the one under the thumb): presses the focused or default
+  // button of the screen. Its east button arrives as Escape, the back key.
+  GamepadSouth,
   Count  // not a key: the number of keys
 };
 

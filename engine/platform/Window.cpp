@@ -1,5 +1,7 @@
 #include "engine/platform/Window.h"
 
+#include <algorithm>
+
 #include <SDL.h>
 #include <epoxy/gl.h>
 
@@ -99,6 +101,9 @@ bool Window::open(const std::string& title, int width, int height, std::string& 
   if (SDL_GL_SetSwapInterval(1) != 0)
     Log::info("vertical sync is not available; frames are paced by the loop");
   SDL_StopTextInput();
+  // Controllers are optional: without the subsystem the game still runs on mouse and keys.
+  controllers_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (!controllers_) Log::info(std::string("game controllers are not available: ") + SDL_GetError());
   refreshSize();
   Log::info(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
             reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -108,6 +113,8 @@ bool Window::open(const std::string& title, int width, int height, std::string& 
 void Window::close() {
   if (context_) SDL_GL_DeleteContext(context_);
   context_ = nullptr;
+  if (controllers_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  controllers_ = false;
   if (window_) {
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -185,6 +192,43 @@ void Window::pollEvents(const std::function<void(const WindowEvent&)>& sink) {
         out.modifiers.control = (ev.key.keysym.mod & KMOD_CTRL) != 0;
         out.modifiers.alt = (ev.key.keysym.mod & KMOD_ALT) != 0;
         if (out.type == WindowEvent::Type::KeyDown && out.key == Key::F11 && !out.repeat) toggleFullscreen();
+        break;
+      case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_GameController* pad = SDL_GameControllerOpen(ev.cdevice.which))
+          Log::info(std::string("game controller connected: ") + SDL_GameControllerName(pad));
+        continue;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(ev.cdevice.which)) {
+          SDL_GameControllerClose(pad);
+          // A stick unplugged while deflected must not keep steering.
+          stickX_ = stickY_ = 0.0f;
+          out.type = WindowEvent::Type::Stick;
+          break;
+        }
+        continue;
+      case SDL_CONTROLLERAXISMOTION: {
+        const float v = std::max(-1.0f, static_cast<float>(ev.caxis.value) / 32767.0f);
+        if (ev.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+          stickX_ = v;
+        else if (ev.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+          stickY_ = -v;  // the controller's y grows downwards
+        else
+          continue;
+        out.type = WindowEvent::Type::Stick;
+        out.x = stickX_;
+        out.y = stickY_;
+        break;
+      }
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+        if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_A)
+          out.key = Key::GamepadSouth;
+        else if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_B)
+          out.key = Key::Escape;
+        else
+          continue;
+        out.type =
+            ev.type == SDL_CONTROLLERBUTTONDOWN ? WindowEvent::Type::KeyDown : WindowEvent::Type::KeyUp;
         break;
       case SDL_TEXTINPUT:
         out.type = WindowEvent::Type::Text;

@@ -25,7 +25,9 @@ struct WindowEvent {
     KeyUp,
     Text,
     FocusLost,
-    FocusGained
+    FocusGained,
+    // A game controller's left stick moved: x and y are each -1..1, +y up.
+    Stick
   };
   Type type = Type::Quit;
   int pointerId = -1;
@@ -51,7 +53,9 @@ class Window {
   void close();
   bool isOpen() const { return window_ != nullptr; }
 
-  // Delivers every pending event; F11 toggles full screen here and is still delivered.
+  // Delivers every pending event; F11 toggles full screen here and is still delivered. Game
+  // controllers are opened as they are plugged in: the left stick arrives as Stick, the south button
+  // as a key GamepadSouth and the east button as Escape (the back key).
   void pollEvents(const std::function<void(const WindowEvent&)>& sink);
   void swapBuffers();
   void toggleFullscreen();
@@ -73,6 +77,8 @@ class Window {
   int windowW_ = 0, windowH_ = 0;
   int drawableW_ = 0, drawableH_ = 0;
   bool fullscreen_ = false;
+  bool controllers_ = false;  // the game-controller subsystem started
+  float stickX_ = 0.0f, stickY_ = 0.0f;
 };
 
 }  // namespace engine

@@ -10,6 +10,9 @@ namespace engine::ui {
 class Button : public Selectable, public IPointerClick {
  public:
   UIEvent<> onClick;
+  // The button a game controller's confirm button presses while a press could reach it (the screen's
+  // main action: play, continue, close).
+  bool defaultButton = false;
 
   void onPointerClick(PointerEventData& e) override;
   // Clicks from code (autoplay, keyboard shortcuts): the same checks and listeners as a pointer click.

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/InputSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/WidgetFinder.h"
 
 namespace engine::ui {
 
@@ -160,6 +162,19 @@ void EventSystem::clearFocus(InputField* field) {
   if (focusedField() == field) focus_.reset();
 }
 
+void EventSystem::confirm() {
+  if (InputField* f = focusedField()) {
+    setFocus(nullptr);
+    f->deactivate();
+    return;
+  }
+  for (Button* b : Engine::current().findObjectsOfType<Button>())
+    if (b->defaultButton && WidgetFinder::pressable(b->gameObject())) {
+      b->click();
+      return;
+    }
+}
+
 // ---- routing ----
 
 EventSystem::Pointer& EventSystem::pointerState(int id) {
@@ -178,9 +193,16 @@ void EventSystem::process(const InputEvent& e) {
   using T = InputEvent::Type;
   switch (e.type) {
     case T::KeyDown:
+      if (e.key == Key::GamepadSouth) {
+        if (!e.repeat) confirm();
+        return;
+      }
+      [[fallthrough]];
     case T::KeyUp:
     case T::Text:
       if (InputField* f = focusedField()) f->handleEvent(e);
+      return;
+    case T::Stick:
       return;
     default:
       break;

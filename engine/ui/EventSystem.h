@@ -27,7 +27,8 @@ class InputField;
 // one gets its release at once (a drag through a carousel does not leave the cell under the finger
 // pressed).
 //
-// Keys and typed text go to the focused input field; a press anywhere but on the focused field ends
+// Keys and typed text go to the focused input field (but for a game controller's confirm button, see
+// confirm()); a press anywhere but on the focused field ends
 // its editing.
 class EventSystem : public EngineSystem {
  public:
@@ -43,6 +44,9 @@ class EventSystem : public EngineSystem {
   // onRender may come first calls it before drawing (it is cheap to run twice).
   void refreshOverlays();
 
+  // A game controller's confirm button (Key::GamepadSouth): ends the focused field's editing, else
+  // clicks the first default button (Button::defaultButton) a press could reach now.
+  void confirm();
   // Routes one event now; the frame start calls this for each of the frame's events in order.
   void process(const InputEvent& e);
 

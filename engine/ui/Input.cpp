@@ -51,6 +51,10 @@ bool Input::getKeyDown(Key k) {
 bool Input::getKeyUp(Key k) {
   return system().getKeyUp(k);
 }
+Vec2 Input::gamepadStick() {
+  return system().gamepadStick();
+}
+
 const std::string& Input::inputString() {
   return system().inputString();
 }

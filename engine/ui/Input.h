@@ -31,6 +31,8 @@ class Input {
   static bool getKeyUp(Key key);
   // Text typed during this frame (UTF-8, no control characters).
   static const std::string& inputString();
+  // A game controller's left stick (each axis -1..1, +y up); zero at rest or without a controller.
+  static Vec2 gamepadStick();
 };
 
 }  // namespace engine

@@ -12,7 +12,7 @@ namespace engine {
 // touches (finger ids).
 struct InputEvent {
   // The pointer kinds come first (isPointer relies on it).
-  enum class Type { PointerDown, PointerUp, PointerMove, PointerCancel, Scroll, KeyDown, KeyUp, Text };
+  enum class Type { PointerDown, PointerUp, PointerMove, PointerCancel, Scroll, KeyDown, KeyUp, Text, Stick };
 
   Type type = Type::PointerMove;
   int pointerId = -1;
@@ -22,6 +22,7 @@ struct InputEvent {
   KeyModifiers modifiers;
   bool repeat = false;  // a key held down repeating
   std::string text;     // UTF-8, for Type::Text
+  Vec2 stick{0.0f};     // Type::Stick: a game controller's left stick, each axis -1..1, +y up
 
   bool isPointer() const { return type <= Type::Scroll; }
 };

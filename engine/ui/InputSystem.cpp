@@ -192,7 +192,21 @@ void InputSystem::apply(InputEvent& e) {
       inputString_ += e.text;
       break;
     }
+    case T::Stick: {
+      // A stick at rest reads exactly zero, so a worn controller's drift does not steer.
+      Vec2 v = glm::clamp(e.stick, Vec2(-1.0f), Vec2(1.0f));
+      if (glm::length(v) < kStickDeadZone) v = Vec2(0.0f);
+      gamepadStick_ = v;
+      break;
+    }
   }
+}
+
+void InputSystem::gamepadStick(Vec2 value) {
+  InputEvent e;
+  e.type = InputEvent::Type::Stick;
+  e.stick = value;
+  push(std::move(e));
 }
 
 void InputSystem::applyTouch(const InputEvent& e) {

@@ -44,6 +44,8 @@ class InputSystem : public EngineSystem {
   void keyUp(Key key, KeyModifiers modifiers = {});
   // Typed text in UTF-8 (one character or a committed IME string).
   void text(std::string_view utf8);
+  // A game controller's left stick moved to value (each axis -1..1, +y up).
+  void gamepadStick(Vec2 value);
   void push(InputEvent event);
   // The newest position queued or applied for a pointer; (0, 0) for one never seen.
   Vec2 lastPosition(int pointerId) const;
@@ -74,6 +76,9 @@ class InputSystem : public EngineSystem {
   bool getKeyDown(Key k) const;
   bool getKeyUp(Key k) const;
   const std::string& inputString() const { return inputString_; }
+  // The game controller's left stick as it stands: zero inside the dead zone or without a controller.
+  Vec2 gamepadStick() const { return gamepadStick_; }
+  static constexpr float kStickDeadZone = 0.2f;
 
  private:
   struct TouchSlot {
@@ -105,6 +110,7 @@ class InputSystem : public EngineSystem {
   std::array<bool, kKeyCount> keyDown_{};
   std::array<bool, kKeyCount> keyUp_{};
   std::string inputString_;
+  Vec2 gamepadStick_{0.0f};
 };
 
 }  // namespace engine
