@@ -11,6 +11,8 @@
 #include "content/CityAutoplay.h"
 #include "content/CityHud.h"
 #include "content/CityMaps.h"
+#include "content/CitySidePanels.h"
+#include "content/CityUpgrades.h"
 #include "content/HostServices.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -128,6 +130,12 @@ void buildCityScene() {
   frontend::PopupMenuParts popup = frontend::buildPopupMenu(menus, [matchRef] {
     if (city::GameMenu* m = matchRef.get()) m->OnClick();
   });
+  SidePanels side = buildSidePanels(menus, mainMenu);
+  match->matchSettings = engine::Handle<engine::Component>(side.upgrades);
+  // What a game controller's confirm button presses on each screen.
+  mainMenu.playButton->defaultButton = true;
+  if (engine::ui::Button* b = board.board->continueButton.get()) b->defaultButton = true;
+  popup.resumeButton->defaultButton = true;
   // A pause control on the match screen opens the quit prompt, as the back key does.
   engine::Handle<frontend::PopupMenu> popupRef(popup.menu);
   UiFactory::button(match->transform(), "PauseButton", Placement::at({1.0f, 1.0f}, {64, 64}, {-16, -16}),
@@ -138,6 +146,7 @@ void buildCityScene() {
   frontend::TopMenuLinks links;
   links.menuObjects = {mainMenu.menu->gameObject(), wait.menu->gameObject(), board.board->gameObject(),
                        popup.menu->gameObject()};
+  side.link(links);
   links.boardMenu = board.board->gameObject();
   links.gameMenu = match->gameObject();
   links.isGameDone = [matchRef] { return matchRef && matchRef->isGameDone; };

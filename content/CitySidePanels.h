@@ -1,0 +1,19 @@
+#pragma once
+
+#include "frontend/MenuWidgets.h"
+
+namespace content {
+
+class CityUpgrades;
+
+// The city front end's side panels reached from the main menu (the shop, ...), their buttons on the
+// main menu, and what turns the shop's upgrades into play.
+struct SidePanels {
+  engine::GameObject* shop = nullptr;
+  CityUpgrades* upgrades = nullptr;
+  // Hands the panels to the back key and to the activation at scene start.
+  void link(frontend::TopMenuLinks& links) const;
+};
+SidePanels buildSidePanels(engine::Transform* menus, const frontend::MainMenuParts& mainMenu);
+
+}  // namespace content

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/Transform.h"
+#include "engine/math/Color.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiFactory.h"
+
+namespace frontend {
+
+// The look shared by the shop, colour, textured-skin and map panels: colours, a title band, the
+// close button at the top left and the coin balance at the top right. Canvas units on the 1366 x 768
+// reference screen.
+struct PanelStyle {
+  static constexpr engine::Color backdrop{8.0f / 255, 12.0f / 255, 28.0f / 255, 248.0f / 255};
+  static constexpr engine::Color band{10.0f / 255, 16.0f / 255, 38.0f / 255, 1.0f};
+  static constexpr engine::Color card{30.0f / 255, 44.0f / 255, 86.0f / 255, 1.0f};
+  static constexpr engine::Color caption{190.0f / 255, 210.0f / 255, 255.0f / 255, 1.0f};
+  static constexpr engine::Color buy{52.0f / 255, 199.0f / 255, 89.0f / 255, 1.0f};
+  static constexpr engine::Color video{255.0f / 255, 149.0f / 255, 0.0f, 1.0f};
+  static constexpr engine::Color gold{255.0f / 255, 214.0f / 255, 90.0f / 255, 1.0f};
+  static constexpr engine::Color back{70.0f / 255, 157.0f / 255, 244.0f / 255, 1.0f};
+
+  static engine::ui::Placement centre(engine::Vec2 size, engine::Vec2 offset);
+  // The title band along the top with the title in its middle.
+  static void header(engine::Transform* panel, const std::string& name, const std::string& title);
+  // "返回" at the top left; it is the screen's default button (a controller's confirm presses it).
+  static engine::ui::Button* closeButton(engine::Transform* panel, const std::string& name,
+                                         std::function<void()> onClick);
+  // A coin picture and the balance label at the top right; returns the label.
+  static engine::ui::Text* coinBalance(engine::Transform* panel, const std::string& name,
+                                       const std::string& coinSprite);
+};
+
+}  // namespace frontend

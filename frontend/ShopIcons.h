@@ -1,0 +1,17 @@
+#pragma once
+
+namespace frontend {
+
+// The shop's pictures, drawn from code into the running engine's texture library: one per upgrade
+// ("shopIcon/Speed", ...), the level bars for six and three levels (empty and full), a coin and the
+// rewarded-video badge. Registering again replaces them.
+class ShopIcons {
+ public:
+  static constexpr const char* level6Background = "shopIcon/level6";
+  static constexpr const char* level6Fill = "shopIcon/level6_full";
+  static constexpr const char* coin = "shopIcon/coin";
+  static constexpr const char* video = "shopIcon/video";
+  static void registerAll();
+};
+
+}  // namespace frontend

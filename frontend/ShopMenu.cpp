@@ -1,0 +1,47 @@
+#include "frontend/ShopMenu.h"
+
+#include "engine/core/Log.h"
+#include "frontend/SavedProgress.h"
+#include "services/Constant.h"
+#include "services/HostState.h"
+
+namespace frontend {
+
+ShopMenu* ShopMenu::Instance = nullptr;
+
+ShopMenu::ShopMenu() {
+  openScreenView = "shop";
+}
+
+void ShopMenu::awake() {
+  Instance = this;
+}
+
+void ShopMenu::onEnable() {
+  // The scene builds the panel active so it can hide itself; that is not the shop being shown.
+  if (started_) reportHostState(services::HostState::CityShop);
+}
+
+void ShopMenu::start() {
+  started_ = true;
+  hideAtStart();
+}
+
+void ShopMenu::update() {
+  if (engine::ui::Text* t = coinsText.get()) t->setText(std::to_string(SavedProgress::coins()));
+}
+
+void ShopMenu::onDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void ShopMenu::VideoRewardCoins() {
+  services::Constant* bridge = services::Constant::instance;
+  if (!bridge) {
+    engine::Log::warning("ShopMenu: no host bridge (Constant) is live; no video to watch");
+    return;
+  }
+  bridge->openVideo([] { SavedProgress::addCoins(videoCoins); });
+}
+
+}  // namespace frontend
