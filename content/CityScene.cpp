@@ -86,12 +86,14 @@ void buildWorld() {
   });
 }
 
-// The map the player chose ("mapIndexSelect", brought into 0..3 when the store holds something else).
-void buildSelectedMap() {
+// The map the player chose ("mapIndexSelect", brought into 0..3 when the store holds something else);
+// the map panel keeps it and swaps it when another map is chosen.
+GameObject* buildSelectedMap(int& m) {
   city::Unit::MainReset();
-  const int m = frontend::MainScroller::currentMap();
+  m = frontend::MainScroller::currentMap();
   GameObject* map = engine::Engine::current().templates().instantiate(CityMaps::templateName(m));
   if (map) map->setName("map" + std::to_string(m));
+  return map;
 }
 
 }  // namespace
@@ -100,7 +102,8 @@ void buildCityScene() {
   city::CityLayers::define();
   addHostServices();
   buildWorld();
-  buildSelectedMap();
+  int builtMap = 0;
+  GameObject* cityMap = buildSelectedMap(builtMap);
 
   // The stick sits on its own canvas under every menu, so buttons keep their presses.
   engine::ui::Canvas* stickCanvas = UiFactory::canvas("StickCanvas", 0);
@@ -130,7 +133,7 @@ void buildCityScene() {
   frontend::PopupMenuParts popup = frontend::buildPopupMenu(menus, [matchRef] {
     if (city::GameMenu* m = matchRef.get()) m->OnClick();
   });
-  SidePanels side = buildSidePanels(menus, mainMenu);
+  SidePanels side = buildSidePanels(menus, mainMenu, cityMap, builtMap);
   match->matchSettings = engine::Handle<engine::Component>(side.upgrades);
   // What a game controller's confirm button presses on each screen.
   mainMenu.playButton->defaultButton = true;

@@ -10,10 +10,13 @@ class CityUpgrades;
 // main menu, and what turns the shop's upgrades into play.
 struct SidePanels {
   engine::GameObject* shop = nullptr;
+  engine::GameObject* maps = nullptr;
   CityUpgrades* upgrades = nullptr;
   // Hands the panels to the back key and to the activation at scene start.
   void link(frontend::TopMenuLinks& links) const;
 };
-SidePanels buildSidePanels(engine::Transform* menus, const frontend::MainMenuParts& mainMenu);
+// `city` is the map the scene built for map number `builtMap`; the map panel keeps it.
+SidePanels buildSidePanels(engine::Transform* menus, const frontend::MainMenuParts& mainMenu,
+                           engine::GameObject* city, int builtMap);
 
 }  // namespace content

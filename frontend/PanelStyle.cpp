@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
+#include "frontend/ShopIcons.h"
 
 namespace frontend {
 
@@ -26,6 +27,40 @@ engine::ui::Button* PanelStyle::closeButton(engine::Transform* panel, const std:
                         back, engine::Color::white, std::move(onClick));
   b->defaultButton = true;
   return b;
+}
+
+UnlockCellParts PanelStyle::unlockCell(engine::Transform* parent, const std::string& name, engine::Vec2 size,
+                                       engine::Vec2 pictureSize) {
+  UnlockCellParts p;
+  p.button = UiFactory::button(parent, name, Placement::at({0.5f, 0.5f}, size), "", engine::Color::white,
+                               engine::Color::white);
+  p.button->setTransition(engine::ui::Selectable::Transition::None);
+  if (engine::Transform* label = p.button->transform()->find("Text")) label->gameObject()->setActive(false);
+  p.background = p.button->gameObject()->getComponent<engine::ui::Image>();
+  engine::Transform* t = p.button->transform();
+  const float top = size.y * 0.5f - 12.0f - pictureSize.y * 0.5f;
+  p.picture = UiFactory::image(t, "Picture", centre(pictureSize, {0.0f, top}), engine::Color::white);
+  p.picture->setRaycastTarget(false);
+  p.picture->setPreserveAspect(true);
+  p.caption = UiFactory::text(t, "Caption",
+                              centre({size.x - 16.0f, 36.0f}, {0.0f, top - pictureSize.y * 0.5f - 24.0f}), "",
+                              24, engine::Color::white);
+  UiFactory::image(t, "Badge", Placement::at({0.0f, 1.0f}, {44.0f, 44.0f}, {4.0f, -4.0f}), band,
+                   ShopIcons::disc)
+      ->setRaycastTarget(false);
+  p.message = UiFactory::text(t, "Message", Placement::at({0.0f, 1.0f}, {44.0f, 44.0f}, {4.0f, -4.0f}), "",
+                              26, engine::Color::white);
+  engine::ui::Image* check =
+      UiFactory::image(t, "Check", Placement::at({1.0f, 1.0f}, {48.0f, 48.0f}, {-4.0f, -4.0f}),
+                       engine::Color::white, ShopIcons::check);
+  check->setRaycastTarget(false);
+  p.check = check->gameObject();
+  engine::ui::Image* video =
+      UiFactory::image(t, "Video", Placement::at({1.0f, 0.0f}, {66.0f, 44.0f}, {-6.0f, 6.0f}),
+                       engine::Color::white, ShopIcons::video);
+  video->setRaycastTarget(false);
+  p.video = video->gameObject();
+  return p;
 }
 
 engine::ui::Text* PanelStyle::coinBalance(engine::Transform* panel, const std::string& name,

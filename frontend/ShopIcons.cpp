@@ -115,6 +115,17 @@ void ShopIcons::registerAll() {
   videoIcon.box(48, 32, 42, 26, Color::fromBytes(255, 149, 0));
   videoIcon.polygon({{38, 18}, {64, 32}, {38, 46}}, kWhite);
   add(video, videoIcon);
+
+  IconCanvas tick(64, 64);
+  tick.disc(32, 32, 29, Color::fromBytes(255, 255, 255));
+  tick.disc(32, 32, 25, kGreen);
+  tick.line(18, 33, 28, 43, 7, kWhite);
+  tick.line(28, 43, 47, 22, 7, kWhite);
+  add(check, tick);
+
+  IconCanvas round(64, 64);
+  round.disc(32, 32, 30, kWhite);
+  add(disc, round);
 }
 
 }  // namespace frontend

@@ -11,6 +11,9 @@ class ShopIcons {
   static constexpr const char* level6Fill = "shopIcon/level6_full";
   static constexpr const char* coin = "shopIcon/coin";
   static constexpr const char* video = "shopIcon/video";
+  // A green round tick (the selected mark) and a plain white disc.
+  static constexpr const char* check = "shopIcon/check";
+  static constexpr const char* disc = "shopIcon/disc";
   static void registerAll();
 };
 
