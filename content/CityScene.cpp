@@ -135,6 +135,7 @@ void buildCityScene() {
   });
   SidePanels side = buildSidePanels(menus, mainMenu, cityMap, builtMap);
   match->matchSettings = engine::Handle<engine::Component>(side.upgrades);
+  match->videoSkins = engine::Handle<engine::Component>(side.skinLink);
   // What a game controller's confirm button presses on each screen.
   mainMenu.playButton->defaultButton = true;
   if (engine::ui::Button* b = board.board->continueButton.get()) b->defaultButton = true;

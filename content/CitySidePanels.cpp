@@ -2,8 +2,10 @@
 
 #include "city/Unit.h"
 #include "content/CityMaps.h"
+#include "content/CityPalette.h"
 #include "content/CityUpgrades.h"
 #include "content/MapPictures.h"
+#include "content/TexturedSkinLink.h"
 #include "engine/core/GameObject.h"
 #include "frontend/MainMenu.h"
 #include "frontend/MainScroller.h"
@@ -12,6 +14,8 @@
 #include "frontend/MenuShortcuts.h"
 #include "frontend/ShopMenu.h"
 #include "frontend/ShopWidgets.h"
+#include "frontend/SkinMenu.h"
+#include "frontend/SkinWidgets.h"
 
 namespace content {
 
@@ -22,6 +26,11 @@ void SidePanels::link(frontend::TopMenuLinks& links) const {
     links.menuObjects.push_back(shop);
     links.shopMenu = shop;
   }
+  if (colours) {
+    links.menuObjects.push_back(colours);
+    links.skinMenu = colours;
+  }
+  links.videoSkinsParent = skinShop;
   if (maps) {
     links.menuObjects.push_back(maps);
     links.mapMenu = maps;
@@ -46,13 +55,22 @@ SidePanels buildSidePanels(engine::Transform* menus, const frontend::MainMenuPar
     if (frontend::MainScroller* s = modes.get()) s->updateCells();
   };
   out.maps = maps.menu->gameObject();
+
+  frontend::SkinMenuParts colours =
+      frontend::buildSkinMenu(menus, CityPalette::colors(), SidePanels::skinCount);
+  out.colours = colours.menu->gameObject();
+  out.skinShop = colours.skinShop;
+  engine::Handle<frontend::SkinMenu> colourRef(colours.menu);
+  out.skinLink = GameObject::create("TexturedSkinLink")->addComponent<TexturedSkinLink>();
   engine::Handle<frontend::MapMenu> mapRef(maps.menu);
   frontend::buildMenuShortcuts(
       mainMenu.menu->transform(),
       [shopRef] {
         if (frontend::ShopMenu* s = shopRef.get()) s->OpenMenu();
       },
-      {},
+      [colourRef] {
+        if (frontend::SkinMenu* m = colourRef.get()) m->OpenMenu();
+      },
       [mapRef] {
         if (frontend::MapMenu* m = mapRef.get()) m->OpenMenu();
       });

@@ -28,7 +28,7 @@ struct UnlockCellParts {
 };
 
 struct PanelStyle {
-  static constexpr engine::Color backdrop{8.0f / 255, 12.0f / 255, 28.0f / 255, 248.0f / 255};
+  static constexpr engine::Color backdrop{8.0f / 255, 12.0f / 255, 28.0f / 255, 1.0f};
   static constexpr engine::Color band{10.0f / 255, 16.0f / 255, 38.0f / 255, 1.0f};
   static constexpr engine::Color card{30.0f / 255, 44.0f / 255, 86.0f / 255, 1.0f};
   static constexpr engine::Color caption{190.0f / 255, 210.0f / 255, 255.0f / 255, 1.0f};
