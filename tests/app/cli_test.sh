@@ -75,6 +75,18 @@ if [[ -n "${DISPLAY:-}" ]]; then
 elif [[ -n "${GOBBLE_REQUIRE_DISPLAY:-}" ]]; then
   echo "FAIL a display was promised but DISPLAY is empty"; fails=$((fails + 1))
 fi
+# An input script: a press that cannot reach its widget ends the run with status 3, the progress saved.
+S="$DIR/script"
+mkdir -p "$S"
+printf '# buy Speed\n0.5 press 商店\n1 press SpeedButton\n1.5 press NoSuchButton\n' >"$S/buy.txt"
+"$GOBBLE" --data-dir "$S" prefs set Coins int 150 >/dev/null
+check "failed script status" 3 "$(status "$GOBBLE" --headless --scene city --seconds 2 --data-dir "$S" --script "$S/buy.txt")"
+check "script bought" 1 "$("$GOBBLE" --data-dir "$S" prefs get SpeedLevel)"
+check "script paid" 50 "$("$GOBBLE" --data-dir "$S" prefs get Coins)"
+printf '1 hop Play\n' >"$S/bad.txt"
+check "broken script" 2 "$(status "$GOBBLE" --headless --script "$S/bad.txt" --data-dir "$S")"
+check "record headless" 2 "$(status "$GOBBLE" --headless --record "$S/rec.txt" --data-dir "$S")"
+
 check "screenshot with headless" 2 "$(status "$GOBBLE" --headless --screenshot "$DIR/x.png")"
 
 [[ $fails -eq 0 ]] && echo "all command-line checks passed"
