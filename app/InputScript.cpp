@@ -56,8 +56,16 @@ InputScript InputScript::parse(std::string_view text) {
         text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
     pos = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
     ++lineNo;
+    // A '#' after a blank starts a comment to the end of the line.
+    if (const auto hash = line.find_first_of("#"); hash != std::string_view::npos) {
+      for (std::size_t at = hash; at != std::string_view::npos; at = line.find('#', at + 1))
+        if (at == 0 || line[at - 1] == ' ' || line[at - 1] == '\t') {
+          line = line.substr(0, at);
+          break;
+        }
+    }
     line = trim(line);
-    if (line.empty() || line.front() == '#') continue;
+    if (line.empty()) continue;
     auto fail = [&](const std::string& what) {
       script.errors.push_back("line " + std::to_string(lineNo) + ": " + what);
     };

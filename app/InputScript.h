@@ -27,8 +27,8 @@ struct ScriptAction {
 //   <seconds> press <target>
 //   <seconds> key <KEYNAME> [<hold seconds>]
 //   <seconds> drag <x0> <y0> <x1> <y1> <duration>
-// Blank lines and lines starting with '#' are skipped. Times never go back. Every broken line is an
-// error ("line N: ..."); a script with errors runs no action.
+// A '#' at the start of a line or after a blank starts a comment; blank lines are skipped. Times never go
+// back. Every broken line is an error ("line N: ..."); a script with errors runs no action.
 struct InputScript {
   std::vector<ScriptAction> actions;
   std::vector<std::string> errors;

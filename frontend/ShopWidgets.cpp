@@ -27,12 +27,8 @@ using ui::UiFactory;
 
 namespace {
 
-// Base price and configured top level of each card, in GoodsName order.
-struct CardConfig {
-  int basePrice;
-  int maxLevel;
-};
-constexpr std::array<CardConfig, 5> kCards{{{100, 6}, {150, 6}, {200, 6}, {120, 3}, {180, 6}}};
+// Base price of each card, in GoodsName order; the top levels come from the upgrade table.
+constexpr std::array<int, 5> kBasePrices{100, 150, 200, 120, 180};
 
 }  // namespace
 
@@ -63,8 +59,8 @@ ShopMenuParts buildShopMenu(Transform* canvas) {
     Transform* c = card->transform();
     Goods* goods = card->addComponent<Goods>();
     goods->goodsName = name;
-    goods->basePrice = kCards[static_cast<std::size_t>(i)].basePrice;
-    goods->MaxLevel = kCards[static_cast<std::size_t>(i)].maxLevel;
+    goods->basePrice = kBasePrices[static_cast<std::size_t>(i)];
+    goods->MaxLevel = Upgrades::topLevel(name);
     ui::Image* picture =
         UiFactory::image(c, "GoodsImage", PanelStyle::centre({120.0f, 120.0f}, {0.0f, 128.0f}), Color::white);
     picture->setPreserveAspect(true);

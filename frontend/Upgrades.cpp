@@ -52,9 +52,15 @@ int Upgrades::storedLevel(GoodsName n, int max) {
   return level;
 }
 
+int Upgrades::topLevel(GoodsName n) {
+  for (const UpgradeEffect& e : upgradeEffects)
+    if (e.name == n) return e.topLevel;
+  return maxLevel;
+}
+
 float Upgrades::bonus(GoodsName n) {
   for (const UpgradeEffect& e : upgradeEffects)
-    if (e.name == n) return static_cast<float>(storedLevel(n)) * e.perLevel;
+    if (e.name == n) return static_cast<float>(storedLevel(n, e.topLevel)) * e.perLevel;
   return 0.0f;
 }
 

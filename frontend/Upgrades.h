@@ -9,29 +9,32 @@ namespace frontend {
 // The five shop upgrades (their numbers are the card's configured value).
 enum class GoodsName { Speed = 0, Bigger = 1, Magnet = 2, Unmatched = 3, MoreTime = 4 };
 
-// What a level of each upgrade changes in a city match: one row per upgrade, the change per level and
-// what it means in play. Level 0 changes nothing, so an unupgraded match plays exactly as balanced.
-// The changes are modest: at the top level (6) the player is about a quarter faster at the start,
-// starts a fifth wider, draws small objects in from up to twice the opening's radius, is safe for the
-// first 6 s and the first 6 s after each respawn, and plays 30 s longer.
+// What a level of each upgrade changes in a city match: one row per upgrade, the change per level, the
+// top level its shop card sells and what it means in play. Level 0 changes nothing, so an unupgraded
+// match plays exactly as balanced. The changes are modest: at the top levels the player is about a
+// quarter faster at the start, starts a fifth wider, draws small objects in from up to twice the
+// opening's radius, is safe for the first 3 s and the first 3 s after each respawn, and plays 30 s
+// longer.
 //
-// | upgrade   | per level | unit                                   | applied                          |
-// |-----------|-----------|----------------------------------------|----------------------------------|
-// | Speed     | 0.5       | units/s added to the hole's move speed | when the match starts (base 11)  |
-// | Bigger    | 0.035     | added to the hole's width factor       | when the match starts (base 1)   |
-// | Magnet    | 0.17      | opening radii of pull reach past the rim | every physics step of the match |
-// | Unmatched | 1         | seconds the hole cannot be eaten       | at the start and after a respawn |
-// | MoreTime  | 5         | seconds added to the match length      | when the match reads its length  |
+// | upgrade   | per level | top | unit                                     | applied |
+// |-----------|-----------|-----|------------------------------------------|----------------------------------|
+// | Speed     | 0.5       | 6   | units/s added to the hole's move speed   | when the match starts (base 11)
+// | | Bigger    | 0.035     | 6   | added to the hole's width factor         | when the match starts (base 1)
+// | | Magnet    | 0.17      | 6   | opening radii of pull reach past the rim | every physics step of the
+// match  | | Unmatched | 1         | 3   | seconds the hole cannot be eaten         | at the start and after
+// a respawn | | MoreTime  | 5         | 6   | seconds added to the match length        | when the match reads
+// its length  |
 struct UpgradeEffect {
   GoodsName name;
   float perLevel;
+  int topLevel;
 };
 inline constexpr std::array<UpgradeEffect, 5> upgradeEffects{{
-    {GoodsName::Speed, 0.5f},
-    {GoodsName::Bigger, 0.035f},
-    {GoodsName::Magnet, 0.17f},
-    {GoodsName::Unmatched, 1.0f},
-    {GoodsName::MoreTime, 5.0f},
+    {GoodsName::Speed, 0.5f, 6},
+    {GoodsName::Bigger, 0.035f, 6},
+    {GoodsName::Magnet, 0.17f, 6},
+    {GoodsName::Unmatched, 1.0f, 3},
+    {GoodsName::MoreTime, 5.0f, 6},
 }};
 
 class Upgrades {
@@ -52,7 +55,9 @@ class Upgrades {
   // The level the store holds, brought into 0..max: a value the game never writes (negative, too
   // high, another type) reads as the nearest valid level, logged once; the stored value stays.
   static int storedLevel(GoodsName n, int max = maxLevel);
-  // The stored level times the upgrade's change per level.
+  // The top level the upgrade's card sells (3 or 6).
+  static int topLevel(GoodsName n);
+  // The stored level (at most the top level) times the upgrade's change per level.
   static float bonus(GoodsName n);
 };
 

@@ -12,7 +12,7 @@ TEST(InputScript, ReadsEveryActionAndSkipsCommentsAndBlankLines) {
   const InputScript s = InputScript::parse(
       "# open the shop\n"
       "\n"
-      "0.5 press 商店\n"
+      "0.5 press 商店   # the shop\n"
       "  1   press  Speed Card  \n"
       "2 key escape\n"
       "2 key Left Shift 0.25\n"
@@ -56,6 +56,7 @@ TEST(InputScript, BrokenLinesAreErrorsNamingTheirLine) {
       {"1 drag 0.1 0.2 0.3 0.4 -1", "needs a duration"},
       {"1 drag 0.1 0.2 0.3 0.4 1 9", "one too many"},
       {"1 tap Play", "\"tap\" is no action"},
+      {"1 key Escape#no", "\"Escape#no\" is no key name"},  // a comment needs a blank before it
       {"# ok\n2 press A\n1 press B", "line 3: the time 1 s comes before"},
   };
   for (const Case& c : cases) {
