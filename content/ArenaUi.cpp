@@ -163,6 +163,7 @@ void buildMainCanvas(ArenaUi& ui) {
         kMuted);
   if (Transform* l = ui.startButton->transform()->find("Text"))
     if (auto* t = l->gameObject()->getComponent<engine::ui::Text>()) t->setFontSize(40);
+  ui.startButton->defaultButton = true;  // a game controller's confirm button starts the match
 
   // The universal leaderboard panel.
   Transform* c = nullptr;
@@ -257,6 +258,7 @@ void buildGameOverCanvas(ArenaUi& ui) {
       button(c, "RestartButton", Placement::at({0.5f, 0.0f}, {240, 64}, {-140, 22}), "再来一局", kGreen);
   ui.gameOverHomeButton =
       button(c, "HomeButton", Placement::at({0.5f, 0.0f}, {240, 64}, {140, 22}), "返回主页", kGrey);
+  ui.restartButton->defaultButton = true;
   ui.gameOverPanel->setActive(false);
 }
 

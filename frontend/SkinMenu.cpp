@@ -139,6 +139,7 @@ void SkinMenu::start() {
 
 void SkinMenu::onOpen() {
   FadePanel::onOpen();
+  if (GameObject* shop = skinShop.get()) shop->setActive(false);
   if (engine::ui::CarouselList* carousel = list.get(); carousel && carousel->itemCount() > 0)
     carousel->select(std::clamp(SavedProgress::skinScrollerIndex(), 0, carousel->itemCount() - 1));
 }

@@ -53,6 +53,8 @@ class SkinMenu : public FadePanel {
   engine::Handle<engine::ui::CarouselList> list;
   // The match's palette (GameMenu.playerColorArray), in cell order.
   std::vector<engine::Color> palette;
+  // The textured-skin shop's container; every visit of the panel starts at the colours.
+  engine::Handle<engine::GameObject> skinShop;
 
   SkinMenu();
   // The palette index the cells mark: "skinIndexSelect" brought into the palette (logged once).

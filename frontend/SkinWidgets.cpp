@@ -156,6 +156,7 @@ SkinMenuParts buildSkinMenu(Transform* canvas, const std::vector<Color>& palette
   // The textured-skin shop, over the colour panel.
   GameObject* shop = UiFactory::panel(root, "VideoSkinsParent", Placement::fill(), PanelStyle::backdrop);
   parts.skinShop = shop;
+  menu->skinShop = shop;
   Transform* s = shop->transform();
   SkinShop* opener = panel->addComponent<SkinShop>();
   opener->shop = shop;
