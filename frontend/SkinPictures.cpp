@@ -17,6 +17,8 @@ using engine::Color;
 namespace {
 
 constexpr float kPi = 3.14159265f;
+// Radius of the opening in the picture (uv units; the picture's half-width is 0.5).
+constexpr float kOpening = 0.36f;
 
 Color hsv(float h, float s, float v) {
   h = h - std::floor(h);
@@ -173,8 +175,14 @@ std::vector<std::uint8_t> SkinPictures::draw(int index) {
   const float turn = static_cast<float>(std::max(index, 0) / patternCount) * 0.37f;
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
-      Color c = pattern(index, (static_cast<float>(x) + 0.5f) / size, (static_cast<float>(y) + 0.5f) / size);
+      const float u = (static_cast<float>(x) + 0.5f) / size, v = (static_cast<float>(y) + 0.5f) / size;
+      Color c = pattern(index, u, v);
       if (turn > 0.0f) c = Color{c.b, c.r, c.g, c.a};
+      // The hole's dark opening in the middle, so a skinned hole still reads as a hole with a patterned
+      // rim (the picture covers the whole disc over the opening).
+      const float r = std::hypot(u - 0.5f, v - 0.5f);
+      const float dark = std::clamp((kOpening + 0.012f - r) / 0.024f, 0.0f, 1.0f);
+      if (dark > 0.0f) c = Color::lerp(c, Color::fromBytes(14, 16, 28), dark);
       std::uint8_t* p = &px[static_cast<std::size_t>((y * size + x) * 4)];
       p[0] = Color::toByte(c.r);
       p[1] = Color::toByte(c.g);
