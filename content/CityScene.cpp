@@ -29,6 +29,8 @@
 #include "frontend/MenuWidgets.h"
 #include "frontend/PopupMenu.h"
 #include "frontend/WaitMenu.h"
+#include "services/AppList.h"
+#include "services/AppListUI.h"
 
 namespace content {
 
@@ -116,6 +118,10 @@ void buildCityScene() {
   engine::ui::Canvas* menuCanvas = UiFactory::canvas("MenuCanvas", 20);
   engine::Transform* menus = menuCanvas->transform();
   frontend::MainMenuParts mainMenu = frontend::buildMainMenu(menus);
+  // The promotion widget in the main menu's lower left corner; the list lives with the scene.
+  services::AppListUI::build(mainMenu.menu->transform(),
+                             Placement::at({0.0f, 0.0f}, {110.0f, 140.0f}, {90.0f, 84.0f}));
+  GameObject::create("AppList")->addComponent<services::AppList>();
   frontend::WaitMenuParts wait = frontend::buildWaitMenu(menus, [matchRef](float waitTime) {
     if (city::GameMenu* m = matchRef.get()) m->OpenMenu(waitTime);
   });

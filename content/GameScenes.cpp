@@ -21,6 +21,7 @@ namespace {
 void localized(void (*build)()) {
   build();
   frontend::LocalizationText::attachAll();
+  frontend::LocalizationText::sweepAfterStart();
 }
 
 }  // namespace

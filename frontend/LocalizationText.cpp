@@ -34,6 +34,25 @@ void LocalizationText::apply() {
   written_ = std::move(value);
 }
 
+namespace {
+
+class LocalizationSweep : public engine::Component {
+ public:
+  void update() override {
+    LocalizationText::attachAll();
+    if (++frames_ >= 2) engine::Engine::current().destroy(gameObject());
+  }
+
+ private:
+  int frames_ = 0;
+};
+
+}  // namespace
+
+void LocalizationText::sweepAfterStart() {
+  engine::GameObject::create("LocalizationSweep")->addComponent<LocalizationSweep>();
+}
+
 int LocalizationText::attachAll() {
   LocalizationManager& m = LocalizationManager::GetInstance();
   if (!m.fileLoaded()) return 0;

@@ -27,6 +27,9 @@ class LocalizationText : public engine::Component {
   // LocalizationText yet; the texts of input fields are player data and stay as they are. Returns
   // the number of labels keyed.
   static int attachAll();
+  // Adds an object that runs attachAll again on the first two frames, for labels the scene's
+  // components make when they start (carousel cells, loading texts).
+  static void sweepAfterStart();
 
  private:
   void apply();
