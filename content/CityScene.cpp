@@ -21,6 +21,7 @@
 #include "engine/render/RenderScene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UICamera.h"
 #include "engine/ui/UiFactory.h"
 #include "frontend/BoardMenu.h"
@@ -28,7 +29,11 @@
 #include "frontend/MainScroller.h"
 #include "frontend/MenuWidgets.h"
 #include "frontend/PopupMenu.h"
+#include "frontend/SettingsMenu.h"
+#include "frontend/SettingsWidgets.h"
+#include "frontend/UIScale.h"
 #include "frontend/WaitMenu.h"
+#include "frontend/WebglScaller.h"
 #include "services/AppList.h"
 #include "services/AppListUI.h"
 
@@ -141,7 +146,33 @@ void buildCityScene() {
                       if (frontend::PopupMenu* p = popupRef.get()) p->OpenMenu();
                     });
 
+  // Settings at the main menu's lower right, the coin balance under its top band; the rating prompt
+  // over everything. Web and Windows/macOS layouts swap the settings button for the web menu.
+  frontend::registerButtonScaleController();
+  frontend::SettingsMenuParts settings = frontend::buildSettingsMenu(menus);
+  engine::Handle<frontend::SettingsMenu> settingsRef(settings.menu);
+  engine::ui::Button* settingsButton =
+      UiFactory::button(mainMenu.menu->transform(), "SettingsButton",
+                        Placement::at({1.0f, 0.0f}, {170.0f, 64.0f}, {-28.0f, 44.0f}), "设置",
+                        Color::fromBytes(70, 157, 244), Color::white, [settingsRef] {
+                          if (frontend::SettingsMenu* s = settingsRef.get()) s->OpenMenu();
+                        });
+  settingsButton->gameObject()->addComponent<frontend::UIScale>();
+  frontend::buildCoinCounter(mainMenu.menu->transform(),
+                             Placement::at({1.0f, 1.0f}, {200.0f, 52.0f}, {-28.0f, -126.0f}));
+  engine::GameObject* webMenu = frontend::buildWebMenu(
+      mainMenu.menu->transform(), Placement::at({1.0f, 0.0f}, {200.0f, 200.0f}, {-28.0f, 44.0f}));
+  auto* scaller = GameObject::create("WebglScaller")->addComponent<frontend::WebglScaller>();
+  scaller->canvas = menuCanvas;
+  scaller->canvasScaler = menuCanvas;
+  if (engine::Transform* dialog = popup.menu->transform()->find("Dialog"))
+    scaller->popupRect = engine::ui::RectTransform::of(dialog->gameObject());
+  scaller->webGLMenu = webMenu;
+  scaller->settingsButton = settingsButton->gameObject();
+  frontend::buildRateMenu(menus);
+
   frontend::TopMenuLinks links;
+  links.settingsMenu = settings.menu->gameObject();
   links.menuObjects = {mainMenu.menu->gameObject(), wait.menu->gameObject(), board.board->gameObject(),
                        popup.menu->gameObject()};
   links.boardMenu = board.board->gameObject();

@@ -11,7 +11,9 @@ namespace frontend {
 
 void LocalizationText::start() {
   label_ = gameObject()->getComponent<engine::ui::Text>();
-  apply();
+  // A label keyed by the scene-wide pass may have been rewritten by its owner's own start already.
+  if (followWrites) written_.clear();
+  update();
 }
 
 void LocalizationText::update() {

@@ -152,8 +152,11 @@ TEST_F(Localization, SceneWidePassKeysStaticLabelsAndFollowsWhatTheCodeWrites) {
   ui::InputField* nick =
       ui::UiFactory::inputField(canvas, "Nick", ui::Placement::fill(), "", 20, Color::white, Color::black);
   nick->setText("完成");  // a player's nickname that happens to be a key
-  EXPECT_EQ(LocalizationText::attachAll(), 2);
+  ui::Text* early = label("Early", "开始游戏");
+  EXPECT_EQ(LocalizationText::attachAll(), 3);
+  early->setText("完成");  // its owner rewrites it before the first frame
   frames(1);
+  EXPECT_EQ(early->text(), "Done");
   EXPECT_EQ(play->text(), "Play");
   EXPECT_EQ(state->text(), "Locked!");
   EXPECT_EQ(score->text(), "1200");
