@@ -10,9 +10,13 @@
 namespace frontend {
 
 void LocalizationText::start() {
-  label_ = gameObject()->getComponent<engine::ui::Text>();
-  // A label keyed by the scene-wide pass may have been rewritten by its owner's own start already.
-  if (followWrites) written_.clear();
+  onEnable();
+}
+
+void LocalizationText::onEnable() {
+  if (!label_) label_ = gameObject()->getComponent<engine::ui::Text>();
+  // Added from code, the key is set just after the component wakes; its start applies it.
+  if (key.empty()) return;
   update();
 }
 

@@ -21,6 +21,8 @@ class LocalizationText : public engine::Component {
   bool followWrites = false;
 
   void start() override;
+  // Also on every activation: a panel opened after a language switch shows the new texts at once.
+  void onEnable() override;
   void update() override;
 
   // Keys every label of the scene whose whole text is a key of the language file and that carries no
