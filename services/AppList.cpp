@@ -64,6 +64,8 @@ std::vector<AppList::Entry> AppList::parseList(std::string_view text, const std:
       Log::warning(where + ": the store page is not an http(s) address; it is never opened");
       entry.storeUrl.clear();
     }
+    if (!ConnectApi::isSafeName(entry.id + ".png"))
+      Log::warning(where + ": the platform ID cannot name a cache file; its icon is shown without caching");
     out.push_back(std::move(entry));
   }
   return out;
@@ -146,9 +148,6 @@ void AppList::setValue(int k) {
   storeUrl = entry.storeUrl;
   const std::string iconName = entry.id + ".png";
   const bool cacheable = ConnectApi::isSafeName(iconName);
-  if (!cacheable)
-    Log::warning("AppList: the platform ID \"" + entry.id +
-                 "\" cannot name a cache file; its icon is not cached");
 
   engine::Handle<AppList> self(this);
   if (cacheable && api->existsFile(iconName)) {
