@@ -1,7 +1,5 @@
 #include "content/GameScenes.h"
 
-#include "frontend/LocalizationText.h"
-
 #include "city/HoleTemplate.h"
 #include "content/ArenaScene.h"
 #include "content/CityMaps.h"
@@ -12,6 +10,7 @@
 #include "content/ShowcaseScene.h"
 #include "content/SoakScene.h"
 #include "engine/core/Engine.h"
+#include "frontend/LocalizationText.h"
 
 namespace content {
 namespace {
