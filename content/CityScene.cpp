@@ -23,6 +23,7 @@
 #include "engine/render/RenderScene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UICamera.h"
 #include "engine/ui/UiFactory.h"
 #include "frontend/BoardMenu.h"
@@ -30,7 +31,13 @@
 #include "frontend/MainScroller.h"
 #include "frontend/MenuWidgets.h"
 #include "frontend/PopupMenu.h"
+#include "frontend/SettingsMenu.h"
+#include "frontend/SettingsWidgets.h"
+#include "frontend/UIScale.h"
 #include "frontend/WaitMenu.h"
+#include "frontend/WebglScaller.h"
+#include "services/AppList.h"
+#include "services/AppListUI.h"
 
 namespace content {
 
@@ -121,6 +128,10 @@ void buildCityScene() {
   engine::ui::Canvas* menuCanvas = UiFactory::canvas("MenuCanvas", 20);
   engine::Transform* menus = menuCanvas->transform();
   frontend::MainMenuParts mainMenu = frontend::buildMainMenu(menus);
+  // The promotion widget in the main menu's lower left corner; the list lives with the scene.
+  services::AppListUI::build(mainMenu.menu->transform(),
+                             Placement::at({0.0f, 0.0f}, {110.0f, 140.0f}, {90.0f, 84.0f}));
+  GameObject::create("AppList")->addComponent<services::AppList>();
   frontend::WaitMenuParts wait = frontend::buildWaitMenu(menus, [matchRef](float waitTime) {
     if (city::GameMenu* m = matchRef.get()) m->OpenMenu(waitTime);
   });
@@ -147,7 +158,33 @@ void buildCityScene() {
                       if (frontend::PopupMenu* p = popupRef.get()) p->OpenMenu();
                     });
 
+  // Settings at the main menu's lower right, the coin balance under its top band; the rating prompt
+  // over everything. Web and Windows/macOS layouts swap the settings button for the web menu.
+  frontend::registerButtonScaleController();
+  frontend::SettingsMenuParts settings = frontend::buildSettingsMenu(menus);
+  engine::Handle<frontend::SettingsMenu> settingsRef(settings.menu);
+  engine::ui::Button* settingsButton =
+      UiFactory::button(mainMenu.menu->transform(), "SettingsButton",
+                        Placement::at({1.0f, 0.0f}, {170.0f, 64.0f}, {-28.0f, 44.0f}), "设置",
+                        Color::fromBytes(70, 157, 244), Color::white, [settingsRef] {
+                          if (frontend::SettingsMenu* s = settingsRef.get()) s->OpenMenu();
+                        });
+  settingsButton->gameObject()->addComponent<frontend::UIScale>();
+  frontend::buildCoinCounter(mainMenu.menu->transform(),
+                             Placement::at({1.0f, 1.0f}, {200.0f, 52.0f}, {-28.0f, -126.0f}));
+  engine::GameObject* webMenu = frontend::buildWebMenu(
+      mainMenu.menu->transform(), Placement::at({1.0f, 0.0f}, {200.0f, 200.0f}, {-28.0f, 44.0f}));
+  auto* scaller = GameObject::create("WebglScaller")->addComponent<frontend::WebglScaller>();
+  scaller->canvas = menuCanvas;
+  scaller->canvasScaler = menuCanvas;
+  if (engine::Transform* dialog = popup.menu->transform()->find("Dialog"))
+    scaller->popupRect = engine::ui::RectTransform::of(dialog->gameObject());
+  scaller->webGLMenu = webMenu;
+  scaller->settingsButton = settingsButton->gameObject();
+  frontend::buildRateMenu(menus);
+
   frontend::TopMenuLinks links;
+  links.settingsMenu = settings.menu->gameObject();
   links.menuObjects = {mainMenu.menu->gameObject(), wait.menu->gameObject(), board.board->gameObject(),
                        popup.menu->gameObject()};
   side.link(links);

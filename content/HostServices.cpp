@@ -5,6 +5,7 @@
 #include "frontend/LoadingManager.h"
 #include "frontend/LoadingShow.h"
 #include "frontend/LoadingWidgets.h"
+#include "services/ConnectApi.h"
 #include "services/Constant.h"
 #include "services/HostVideoOverlay.h"
 #include "services/RewardNode.h"
@@ -24,6 +25,9 @@ void addHostServices() {
     engine::GameObject* overlay = services::buildHostOverlay();
     e.dontDestroyOnLoad(overlay);
   }
+  // The promotion downloader lives for the whole run (its icon requests outlast a scene).
+  if (!services::ConnectApi::Instance)
+    engine::GameObject::create("ConnectApi")->addComponent<services::ConnectApi>();
   if (!frontend::LoadingManager::instance) frontend::buildLoadingManager();
   if (!frontend::LoadingShow::Instance())
     frontend::buildLoadingShow({"loading/city", "loading/harbour", "loading/park"});

@@ -41,6 +41,10 @@ void ButtonMgr::setLanguageHandler(std::function<void(const std::string&)> handl
   languageHandler() = std::move(handler);
 }
 
+void ButtonMgr::notifyLanguage(const std::string& lang) {
+  if (languageHandler()) languageHandler()(lang);
+}
+
 void ButtonMgr::awake() {
   btn = gameObject()->getComponent<engine::ui::Button>();
   registerMethod("OnClick", [this] { OnClick(); });

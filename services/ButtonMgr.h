@@ -48,6 +48,8 @@ class ButtonMgr : public engine::Component {
   // The localization's language setter; the front end installs it. Without one the stored value still
   // changes and localized labels follow when the localization next reads it.
   static void setLanguageHandler(std::function<void(const std::string&)> handler);
+  // Hands a newly stored language to the localization, when a handler is installed.
+  static void notifyLanguage(const std::string& lang);
 
   void awake() override;
   void start() override;

@@ -3,8 +3,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Text.h"
+#include "services/ButtonMgr.h"
 #include "services/Channel.h"
 #include "services/Constant.h"
 
@@ -63,7 +65,12 @@ void Health::start() {
     }
     invoke("DownHealth", kShowSeconds);
   }
-  engine::SettingsStore::current().setString("lang", rules.lang);
+  // A desktop player has no channel: the language chosen in the settings panel is kept across runs.
+  engine::SettingsStore& store = engine::SettingsStore::current();
+  if (engine::Platform::isDesktop() && store.hasKey("lang")) return;
+  store.setString("lang", rules.lang);
+  // Labels already built this run follow the new language.
+  ButtonMgr::notifyLanguage(rules.lang);
 }
 
 void Health::DownHealth() {

@@ -14,7 +14,8 @@ namespace services {
 
 // The start-up advisory screen of the scene "health". By the host's channel it either skips straight
 // to NextScene or shows its panel (with the copyright holder after "著作权人：" in the child "Agency")
-// for 3 s of game time. Either way it writes the interface language "lang" for this run.
+// for 3 s of game time. Either way it writes the interface language "lang" for this run, except on the
+// desktop profiles, which keep a stored language (the player's choice in the settings panel).
 class Health : public engine::Component {
  public:
   static constexpr const char* kSceneName = "health";

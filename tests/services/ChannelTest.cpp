@@ -209,5 +209,37 @@ TEST_F(ChannelTest, EveryRunStartsWithTheAdvisoryWhenTheBuildHasIt) {
   EXPECT_TRUE(Log::contains(LogLevel::Warning, "no scene \"health\""));
 }
 
+// A desktop player has no channel: the language chosen in the settings panel survives the advisory;
+// the android profile keeps resetting it from the channel, and a desktop without a choice gets one.
+TEST_F(ChannelTest, DesktopKeepsAStoredLanguageAndAndroidResetsIt) {
+  std::string handed;
+  ButtonMgr::setLanguageHandler([&handed](const std::string& lang) { handed = lang; });
+  struct Row {
+    PlatformKind platform;
+    const char* stored;  // nullptr: missing
+    const char* after;
+  };
+  const Row rows[] = {
+      {PlatformKind::Linux, "en", "en"},
+      {PlatformKind::Windows, "en", "en"},
+      {PlatformKind::Linux, nullptr, "zh"},
+      {PlatformKind::Android, "en", "zh"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(Platform::name(r.platform)) + " " + (r.stored ? r.stored : "missing"));
+    Platform::setCurrent(r.platform);
+    handed.clear();
+    if (r.stored)
+      store().setString("lang", r.stored);
+    else
+      store().deleteKey("lang");
+    e.scenes().loadNow(services::Health::kSceneName);
+    e.step(kFrame);
+    EXPECT_EQ(store().getString("lang"), r.after);
+    // A language written by the advisory reaches labels already built this run.
+    EXPECT_EQ(handed, r.stored && std::string(r.stored) == r.after ? "" : r.after);
+  }
+}
+
 }  // namespace
 }  // namespace servicestest

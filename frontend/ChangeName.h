@@ -1,0 +1,14 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace frontend {
+
+// Overrides the nickname: stores "我" under "nick" and flushes when it starts.
+class ChangeName : public engine::Component {
+ public:
+  static constexpr const char* name = "我";
+  void start() override;
+};
+
+}  // namespace frontend
