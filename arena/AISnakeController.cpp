@@ -1,6 +1,7 @@
 #include "arena/AISnakeController.h"
 
 #include "arena/GameManager.h"
+#include "arena/LeaderboardManager.h"
 #include "arena/SnakeController.h"
 #include "arena/SnakeStateManager.h"
 #include "engine/core/GameObject.h"
@@ -68,10 +69,17 @@ void AISnakeController::ChangeDirection() {
         const int steps = static_cast<int>(Random::range(1.0f, 4.0f));
         SnakeStateManager* state = snakeStateManager.get();
         SnakeController* body = snakeController.get();
-        for (int i = 0; i < steps && state && body; ++i) {
+        // Catching up stops at the longest body a snake is built with (each growth adds its segment at
+        // once): every segment costs each frame, and a rival that long is no longer behind.
+        const std::size_t longest = static_cast<std::size_t>(SnakeStateManager::kMaxSnakeLength) + 2;
+        int grown = 0;
+        for (int i = 0; i < steps && state && body && body->bodyParts.size() < longest; ++i, ++grown) {
           state->setCurrentSnakeLevel(state->currentSnakeLevel() + levelPerGrowth);
           body->IncreaseLength();
         }
+        if (grown > 0)
+          if (LeaderboardManager* board = LeaderboardManager::instance)
+            board->AddPlayerToLeaderboard(state->name, state->getCurrentSnakeLevel());
       }
       return;
     }

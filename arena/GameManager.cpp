@@ -69,7 +69,10 @@ void GameManager::awake() {
 }
 
 void GameManager::onDestroy() {
-  if (instance == this) instance = nullptr;
+  if (instance != this) return;
+  instance = nullptr;
+  // The match's pauses belong to the match: whatever scene comes next runs at normal speed.
+  engine::Time::setTimeScale(1.0f);
 }
 
 void GameManager::start() {
@@ -191,6 +194,8 @@ void GameManager::GameStart() {
   countDownRoutine.cancel();
   countDownRoutine = startRoutine(Countdown());
   isGameStart = true;
+  // The live board shows the standings from the first frame, not from the first piece of feed.
+  if (LeaderboardManager* board = LeaderboardManager::instance) board->UpdateInGameLeaderboardText();
   if (RewardManager* rm = RewardManager::Instance)
     rm->OpenRewardPanel("Level");
   else
@@ -244,18 +249,28 @@ int GameManager::playerScore() const {
   return it == board->leaderboard.end() ? 0 : LeaderboardManager::truncatedLevel(it->second);
 }
 
-void GameManager::payCoins(int score) {
+int GameManager::payCoins(int score) {
   ProfileManager* profile = ProfileManager::instance;
   if (!profile) {
     Log::warning("GameManager: no profile; the match coins are not paid");
-    return;
+    return 0;
+  }
+  // A balance stored as another type reads as 0: paying into it would replace it by the payout.
+  if (profile->storedAsOtherType("coin")) {
+    if (!coinUnpaidLogged_)
+      Log::warning("GameManager: \"coin\" is not stored as an int; the match's coins are not paid into it");
+    coinUnpaidLogged_ = true;
+    return 0;
   }
   // A stored balance near the 32-bit limit must not wrap into a debt.
   const std::int64_t sum = static_cast<std::int64_t>(profile->coin) + 2 * static_cast<std::int64_t>(score);
   const std::int64_t top = std::numeric_limits<std::int32_t>::max();
   const std::int64_t bottom = std::numeric_limits<std::int32_t>::min();
   if (sum > top) Log::warning("GameManager: the key \"coin\" would pass the 32-bit limit; it is held there");
-  profile->SetIntProfile("coin", static_cast<std::int32_t>(std::clamp(sum, bottom, top)));
+  const std::int32_t now = static_cast<std::int32_t>(std::clamp(sum, bottom, top));
+  const int paid = static_cast<int>(static_cast<std::int64_t>(now) - profile->coin);
+  profile->SetIntProfile("coin", now);
+  return paid;
 }
 
 void GameManager::GameOver() {
@@ -271,12 +286,18 @@ void GameManager::GameOver() {
   else
     Log::warning("GameManager: no leaderboard; the end table is not filled");
   const int S = playerScore();
+  coinsPaid_ = 0;
   if (isWin) {
-    payCoins(S);
+    coinsPaid_ += payCoins(S);
   } else if (GameObject* p = player.get()) {
     engine::Engine::current().destroy(p);
   }
-  payCoins(S);
+  coinsPaid_ += payCoins(S);
+  if (engine::ui::Text* t = resultText.get()) {
+    t->setText(isWin ? winTitle : lossTitle);
+    t->setColor(isWin ? engine::Color::fromBytes(255, 213, 79) : engine::Color::fromBytes(255, 138, 128));
+  }
+  if (engine::ui::Text* t = coinsPaidText.get()) t->setText("+" + std::to_string(coinsPaid_));
 
   engine::Time::setTimeScale(0.0f);
   if (GameObject* g = gameCanvas.get()) g->setActive(false);

@@ -46,6 +46,11 @@ class GameManager : public engine::Component {
   engine::Handle<engine::GameObject> enemysParent;
   engine::Handle<engine::GameObject> mainCanvas, gameCanvas, gameOverCanvas;
   engine::RoutineHandle countDownRoutine;
+  // The end board's result line and the coins the match paid (scene widgets; optional).
+  engine::Handle<engine::ui::Text> resultText;
+  engine::Handle<engine::ui::Text> coinsPaidText;
+  static constexpr const char* winTitle = "时间到，挑战成功！";
+  static constexpr const char* lossTitle = "你被吃掉了";
   static const std::array<std::string, 41> rivalNames;
   std::vector<std::string> possibleNames{rivalNames.begin(), rivalNames.end()};
   static constexpr const char* fallbackName = "SuperIK";
@@ -70,6 +75,8 @@ class GameManager : public engine::Component {
   static std::string FormatClock(float time);
   // The player's level as the payout and the boards read it; 0 when the player is not registered.
   int playerScore() const;
+  // The coins the ended match added to the balance (0 before the end).
+  int coinsPaid() const { return coinsPaid_; }
 
   void awake() override;
   void start() override;
@@ -79,9 +86,11 @@ class GameManager : public engine::Component {
   void setUp();
   void spawn(float playerLevel, int minOffset, int maxOffset);
   std::string pickName() const;
-  void payCoins(int score);
+  int payCoins(int score);
   void revive();
   bool duplicate_ = false;
+  int coinsPaid_ = 0;
+  bool coinUnpaidLogged_ = false;
 };
 
 }  // namespace arena

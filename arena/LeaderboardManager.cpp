@@ -88,12 +88,26 @@ void LeaderboardManager::UpdateInGameLeaderboardText() {
     if (engine::ui::Text* t = rowAt(inGameLeaderboardNameTexts, i)) t->setText(e->first);
     if (engine::ui::Text* t = rowAt(inGameLeaderboardLevelTexts, i))
       t->setText(std::to_string(truncatedLevel(e->second)));
-    if (engine::ui::Image* img = rowAt(inGameLeaderboardRankImages, i))
-      img->setColor(e->first == playerName ? engine::Color::black : engine::Color::white);
+    paintRank(rowAt(inGameLeaderboardRankImages, i), e->first);
   }
 }
 
+// The player's row carries the player's marker; every other row the snake's own head colour. Rows
+// change hands as the order changes, so both the picture and the tint are set every time.
+void LeaderboardManager::paintRank(engine::ui::Image* img, const std::string& name) const {
+  if (!img) return;
+  if (name == playerName) {
+    if (!playerSprite.empty()) img->setSprite(playerSprite);
+    img->setColor(engine::Color::white);
+    return;
+  }
+  if (!rankSprite.empty()) img->setSprite(rankSprite);
+  auto it = snakeColors.find(name);
+  img->setColor(it == snakeColors.end() ? engine::Color::white : it->second);
+}
+
 void LeaderboardManager::UpdateEndGameLeaderboard() {
+  newBest_ = false;
   const auto entries = sortedEntries();
   auto it = std::find_if(entries.begin(), entries.end(), [](const auto& e) { return e.first == playerName; });
   if (it == entries.end()) {
@@ -104,7 +118,14 @@ void LeaderboardManager::UpdateEndGameLeaderboard() {
     playerPlace_ = 1 + static_cast<int>(it - entries.begin());
     const int L = truncatedLevel(it->second);
     if (ProfileManager* profile = ProfileManager::instance) {
-      if (L > profile->bestScore) profile->SetIntProfile("bestScore", L);
+      // A best score stored as another type reads as 0; the match does not overwrite it.
+      if (profile->storedAsOtherType("bestScore")) {
+        engine::Log::warning("LeaderboardManager: \"bestScore\" is not stored as an int; the level " +
+                             std::to_string(L) + " is not recorded over it");
+      } else if (L > profile->bestScore) {
+        profile->SetIntProfile("bestScore", L);
+        newBest_ = true;
+      }
     } else {
       engine::Log::warning("LeaderboardManager: no profile; the best score is not kept");
     }
@@ -115,9 +136,9 @@ void LeaderboardManager::UpdateEndGameLeaderboard() {
     if (engine::ui::Text* t = rowAt(endGameLeaderboardNameTexts, i)) t->setText(entries[i].first);
     if (engine::ui::Text* t = rowAt(endGameLeaderboardLevelTexts, i))
       t->setText(std::to_string(truncatedLevel(entries[i].second)));
-    if (entries[i].first == playerName)
-      if (engine::ui::Image* img = rowAt(endGameLeaderboardRankImages, i)) img->setSprite(playerSprite);
+    paintRank(rowAt(endGameLeaderboardRankImages, i), entries[i].first);
   }
+  if (engine::GameObject* mark = newBestMark.get()) mark->setActive(newBest_);
 }
 
 }  // namespace arena

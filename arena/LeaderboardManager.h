@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/math/Color.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -30,6 +32,11 @@ class LeaderboardManager : public engine::Component {
   engine::Handle<engine::ui::Text> ranking;
   engine::Handle<engine::ui::Text> level;
   std::string playerSprite;  // texture name of the player's row marker
+  // Each snake's head colour by name, kept like the levels; the other rows show rankSprite in it.
+  std::map<std::string, engine::Color> snakeColors;
+  std::string rankSprite;  // empty: the rows keep the picture the scene gave them
+  // Shown on the end table when the match set a new best score, hidden otherwise.
+  engine::Handle<engine::GameObject> newBestMark;
 
   void AddPlayerToLeaderboard(const std::string& playerName, float playerLevel);
   void UpdateInGameLeaderboardText();
@@ -39,6 +46,8 @@ class LeaderboardManager : public engine::Component {
   std::vector<std::pair<std::string, float>> sortedEntries() const;
   // The place of the player after the last UpdateEndGameLeaderboard (0 before it).
   int playerPlace() const { return playerPlace_; }
+  // Whether the last UpdateEndGameLeaderboard recorded a new best score.
+  bool newBest() const { return newBest_; }
 
   // A level as the boards show it: truncated toward zero, saturated to 32 bits (NaN reads 0).
   static int truncatedLevel(float level);
@@ -48,7 +57,9 @@ class LeaderboardManager : public engine::Component {
   void onDestroy() override;
 
  private:
+  void paintRank(engine::ui::Image* img, const std::string& name) const;
   int playerPlace_ = 0;
+  bool newBest_ = false;
 };
 
 }  // namespace arena

@@ -22,9 +22,34 @@ void MusicManager::awake() {
     return;
   }
   instance = this;
-  engine::Engine::current().dontDestroyOnLoad(gameObject());
+  engine::Engine& e = engine::Engine::current();
+  e.dontDestroyOnLoad(gameObject());
   audioSource = gameObject()->getComponent<engine::AudioSource>();
   if (engine::AudioSource* s = audioSource.get()) s->setLoop(true);
+  applyStoredSwitch();
+  trackScene_ = e.scenes().activeSceneName();
+  if (engine::AudioSource* s = audioSource.get())
+    if (s->clip() && !s->isPlaying() && s->isActiveAndEnabled()) s->play();
+  engine::Handle<MusicManager> self(this);
+  e.scenes().onSceneLoaded([self](const std::string& scene) {
+    if (MusicManager* m = self.get(); m && m == instance) m->sceneLoaded(scene);
+  });
+}
+
+void MusicManager::applyStoredSwitch() {
+  // Without a profile the switch is unknown; the track keeps the state the scene gave it.
+  if (const ProfileManager* p = ProfileManager::instance) Mute(p->music);
+}
+
+void MusicManager::sceneLoaded(const std::string& scene) {
+  engine::AudioSource* s = audioSource.get();
+  if (!s) return;
+  if (scene != trackScene_) {
+    s->stop();
+    return;
+  }
+  applyStoredSwitch();
+  if (s->clip() && !s->isPlaying() && s->isActiveAndEnabled()) s->play();
 }
 
 void MusicManager::start() {

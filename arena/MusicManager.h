@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -12,6 +13,8 @@ namespace arena {
 // The arena's long-lived sound player: the looping background track on its audio source (scene
 // content) and the short cues of the player's snake. The first copy becomes `instance` and survives
 // scene loads; a later copy destroys its own object, so the clips loaded in the first scene stay in use.
+// The track is the music of the scene that made the player: the stored sound switch holds from its
+// first sample, it stops when another scene loads and starts again when that scene comes back.
 class MusicManager : public engine::Component {
  public:
   static MusicManager* instance;
@@ -28,10 +31,18 @@ class MusicManager : public engine::Component {
   // Muted when OpenOrClose is false.
   void Mute(bool OpenOrClose);
 
+  // The scene whose music the track is (the one active when this player woke).
+  const std::string& trackScene() const { return trackScene_; }
+
   MusicManager();
   void awake() override;
   void start() override;
   void onDestroy() override;
+
+ private:
+  void sceneLoaded(const std::string& scene);
+  void applyStoredSwitch();
+  std::string trackScene_;
 };
 
 }  // namespace arena

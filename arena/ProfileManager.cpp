@@ -1,5 +1,8 @@
 #include "arena/ProfileManager.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -31,23 +34,43 @@ void ProfileManager::onDestroy() {
 }
 
 void ProfileManager::InitProfile() {
-  music = readFlag("music", GetIntProfile("music"));
-  vibrate = readFlag("vibrate", GetIntProfile("vibrate"));
+  music = readFlag("music", readInt("music", &ProfileManager::GetIntProfile));
+  vibrate = readFlag("vibrate", readInt("vibrate", &ProfileManager::GetIntProfile));
   diamond = checkedBalance("diamond");
   coin = checkedBalance("coin");
   bestScore = checkedBalance("bestScore");
-  snakeInitialLevel = checkedLevel("snakeInitialLevel");
-  snakeSpeedLevel = checkedLevel("snakeSpeedLevel");
-  snakeMagnetLevel = checkedLevel("snakeMagnetLevel");
+  snakeInitialLevel = checkedLevel("snakeInitialLevel", playedStartLevel, 1, kMaxPlayLevel);
+  snakeSpeedLevel = checkedLevel("snakeSpeedLevel", playedUpgradeLevel, 0, kMaxUpgradeLevel);
+  snakeMagnetLevel = checkedLevel("snakeMagnetLevel", playedUpgradeLevel, 0, kMaxUpgradeLevel);
   currentskin = GetStringProfile("currentskin");
+  if (storedAsOtherType("currentskin")) warnOnce("currentskin", "not stored as a string; reads as empty");
   for (int i = 0; i < achievementCount; ++i) {
     const std::string key = "achievementUnlocked_" + std::to_string(i);
-    achievementUnlocked[static_cast<std::size_t>(i)] = readFlag(key, GetAchievementUnlocked(key));
+    achievementUnlocked[static_cast<std::size_t>(i)] =
+        readFlag(key, readInt(key, &ProfileManager::GetAchievementUnlocked));
   }
   for (int i = 0; i < achievementCount; ++i) {
     const std::string key = "rewardCollection_" + std::to_string(i);
-    rewardCollection[static_cast<std::size_t>(i)] = readFlag(key, GetAchievementUnlocked(key));
+    rewardCollection[static_cast<std::size_t>(i)] =
+        readFlag(key, readInt(key, &ProfileManager::GetAchievementUnlocked));
   }
+}
+
+bool ProfileManager::storedAsOtherType(const std::string& key) const {
+  const std::optional<engine::SettingEntry> e = store().entry(key);
+  if (!e) return false;
+  return e->type != (key == "currentskin" ? engine::SettingType::String : engine::SettingType::Int);
+}
+
+std::int32_t ProfileManager::playedStartLevel(std::int32_t stored) {
+  return std::clamp(stored, std::int32_t{1}, kMaxPlayLevel);
+}
+
+std::int32_t ProfileManager::playedUpgradeLevel(std::int32_t stored) {
+  // No upgrade is level 0; a negative one could stop the snake or run it backwards, so it plays as
+  // the first level.
+  if (stored < 0) return 1;
+  return std::min(stored, kMaxUpgradeLevel);
 }
 
 std::int32_t ProfileManager::GetIntProfile(const std::string& Key) {
@@ -94,14 +117,31 @@ void ProfileManager::saveAndReload() {
 
 // Stored values the game never writes are kept as they are (the store is the player's), but named
 // once in the log so a broken profile can be told from a game fault; readers cap the arithmetic.
-std::int32_t ProfileManager::checkedLevel(const std::string& key) {
-  const std::int32_t v = GetIntProfile(key);
-  if (v < 1) warnOnce(key, "upgrade level " + std::to_string(v) + " is below 1");
+std::int32_t ProfileManager::readInt(const std::string& key,
+                                     std::int32_t (ProfileManager::*get)(const std::string&),
+                                     const std::string& then) {
+  const std::int32_t v = (this->*get)(key);
+  if (storedAsOtherType(key)) {
+    const std::optional<engine::SettingEntry> e = store().entry(key);
+    warnOnce(key, std::string("stored as a ") + engine::settingTypeName(e->type) +
+                      ", not an int; reads as 0" + then);
+  }
+  return v;
+}
+
+std::int32_t ProfileManager::checkedLevel(const std::string& key, std::int32_t played(std::int32_t),
+                                          std::int32_t bottom, std::int32_t top) {
+  const std::int32_t v =
+      readInt(key, &ProfileManager::GetIntProfile, "; the snake plays it as " + std::to_string(played(0)));
+  const std::int32_t p = played(v);
+  if (p != v)
+    warnOnce(key, "upgrade level " + std::to_string(v) + " is outside " + std::to_string(bottom) + ".." +
+                      std::to_string(top) + "; the snake plays it as " + std::to_string(p));
   return v;
 }
 
 std::int32_t ProfileManager::checkedBalance(const std::string& key) {
-  const std::int32_t v = GetIntProfile(key);
+  const std::int32_t v = readInt(key, &ProfileManager::GetIntProfile);
   if (v < 0) warnOnce(key, "negative value " + std::to_string(v));
   return v;
 }

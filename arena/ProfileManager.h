@@ -42,12 +42,29 @@ class ProfileManager : public engine::Component {
   // Key is the family prefix ("achievementUnlocked" or "rewardCollection"); index 0..14.
   void SetAchievementUnlocked(const std::string& Key, int index, bool unlocked);
 
+  // True when the key holds a value of another type than the profile reads (it then reads as 0).
+  // Writers that only follow from play, not from the player's own action, leave such a key alone.
+  bool storedAsOtherType(const std::string& key) const;
+
+  // The start level and upgrade levels play uses for stored levels; the stored values are kept.
+  // Start levels above kMaxPlayLevel would fill the arena with snakes of the longest body, and a
+  // float level that large no longer rises by a piece of feed.
+  static constexpr std::int32_t kMaxPlayLevel = 50;
+  // Beyond this a speed or magnet radius is absurd (the snake would cross the arena in a few steps);
+  // below 0 one could stop the snake, so a negative upgrade level plays as 1.
+  static constexpr std::int32_t kMaxUpgradeLevel = 1000;
+  static std::int32_t playedStartLevel(std::int32_t stored);
+  static std::int32_t playedUpgradeLevel(std::int32_t stored);
+
   void awake() override;
   void onDestroy() override;
 
  private:
   void saveAndReload();
-  std::int32_t checkedLevel(const std::string& key);
+  std::int32_t readInt(const std::string& key, std::int32_t (ProfileManager::*get)(const std::string&),
+                       const std::string& then = {});
+  std::int32_t checkedLevel(const std::string& key, std::int32_t played(std::int32_t), std::int32_t bottom,
+                            std::int32_t top);
   std::int32_t checkedBalance(const std::string& key);
   bool readFlag(const std::string& key, std::int32_t value);
   void warnOnce(const std::string& key, const std::string& why);

@@ -4,6 +4,7 @@
 
 #include "arena/GameManager.h"
 #include "arena/InitialLevelManager.h"
+#include "arena/LeaderboardManager.h"
 #include "arena/SnakeCollisionManager.h"
 #include "arena/SnakeStateManager.h"
 #include "engine/core/Engine.h"
@@ -112,7 +113,12 @@ void RewardManager::registerBonuses() {
       },
       [] {
         Log::info("4");
-        if (SnakeStateManager* s = playerState()) s->currentSnakeLevel = s->getCurrentSnakeLevel() + 20.0f;
+        if (SnakeStateManager* s = playerState()) {
+          s->currentSnakeLevel = s->getCurrentSnakeLevel() + 20.0f;
+          // The board holds the level that the payout and the standings read.
+          if (LeaderboardManager* board = LeaderboardManager::instance)
+            board->AddPlayerToLeaderboard(s->name, s->getCurrentSnakeLevel());
+        }
       },
   };
   for (std::size_t i = 0; i < 5 && i < RewardInfos.size(); ++i)

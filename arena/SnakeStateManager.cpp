@@ -30,7 +30,7 @@ struct CameraWindow {
 constexpr CameraWindow kCameraWindows[] = {
     {50.0f, 52.0f, 25.0f}, {200.0f, 202.0f, 35.0f}, {400.0f, 402.0f, 42.0f}};
 
-enum WarnBit : int { kWarnInitialLevel = 0, kWarnSpeedLevel = 1, kWarnMagnetLevel = 2, kWarnNoProfile = 3 };
+enum WarnBit : int { kWarnNoProfile = 0 };
 
 }  // namespace
 
@@ -118,20 +118,10 @@ void SnakeStateManager::SnakeStateInit() {
       warnOnce(kWarnNoProfile,
                "SnakeStateManager: no arena profile loaded, the player's snake starts at level 1");
     }
-    if (initialLevel > kMaxSnakeLength * 5 || initialLevel < 1)
-      warnOnce(kWarnInitialLevel, "snakeInitialLevel out of range (" + std::to_string(initialLevel) +
-                                      "): the body is built within 0.." + std::to_string(kMaxSnakeLength) +
-                                      " segments");
-    if (speedLevel > kMaxUpgradeLevel || speedLevel < -kMaxUpgradeLevel) {
-      warnOnce(kWarnSpeedLevel, "snakeSpeedLevel out of range (" + std::to_string(speedLevel) +
-                                    "): applied as " + std::to_string(kMaxUpgradeLevel));
-      speedLevel = speedLevel > 0 ? kMaxUpgradeLevel : -kMaxUpgradeLevel;
-    }
-    if (magnetLevel > kMaxUpgradeLevel || magnetLevel < -kMaxUpgradeLevel) {
-      warnOnce(kWarnMagnetLevel, "snakeMagnetLevel out of range (" + std::to_string(magnetLevel) +
-                                     "): applied as " + std::to_string(kMaxUpgradeLevel));
-      magnetLevel = magnetLevel > 0 ? kMaxUpgradeLevel : -kMaxUpgradeLevel;
-    }
+    // Damaged stored levels are played within bounds (the profile names them once in the log).
+    initialLevel = ProfileManager::playedStartLevel(initialLevel);
+    speedLevel = ProfileManager::playedUpgradeLevel(speedLevel);
+    magnetLevel = ProfileManager::playedUpgradeLevel(magnetLevel);
     snakeLevel = static_cast<float>(initialLevel);
     currentSnakeLevel = snakeLevel;
     moveSpeed = static_cast<float>(speedLevel) * 0.1f + kPlayerBaseSpeed;
@@ -139,9 +129,6 @@ void SnakeStateManager::SnakeStateInit() {
     currentmoveSpeed = moveSpeed;
     currentnodeMoveSpeed = moveSpeed;
     magneticRange = static_cast<float>(magnetLevel) * 0.1f + kBaseMagnetRange;
-    // A negative speed level could give a snake that runs backwards; it stands still instead.
-    if (currentmoveSpeed < 0.0f) currentmoveSpeed = currentnodeMoveSpeed = moveSpeed = nodeMoveSpeed = 0.0f;
-    if (magneticRange < 0.0f) magneticRange = 0.0f;
   } else {
     currentmoveSpeed = kRivalSpeed;
     currentnodeMoveSpeed = kRivalSpeed;
@@ -151,8 +138,10 @@ void SnakeStateManager::SnakeStateInit() {
   Init();
   bodyPartDistance = kBodyPartDistance;
   snakeLength = lengthForLevel(_currentSnakeLevel);
-  if (LeaderboardManager* board = LeaderboardManager::instance)
+  if (LeaderboardManager* board = LeaderboardManager::instance) {
+    board->snakeColors[name] = headColor;
     board->AddPlayerToLeaderboard(name, _currentSnakeLevel);
+  }
 }
 
 void SnakeStateManager::Init() {

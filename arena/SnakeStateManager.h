@@ -5,6 +5,7 @@
 #include "arena/SnakeType.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/math/Color.h"
 
 namespace arena {
 
@@ -42,11 +43,8 @@ class SnakeStateManager : public engine::Component {
   // Body lengths above this are not built: a level read from a damaged profile would otherwise ask
   // for millions of segments. Each segment of a fresh body pulses once per growth started with it, so
   // the first frames of a body cost the square of its length, and the rivals take the player's level:
-  // 60 (a start level of 290) keeps even eleven such snakes playable.
+  // 60 (a level of 290) keeps even eleven such snakes playable.
   static constexpr int kMaxSnakeLength = 60;
-  // Upgrade levels above this are applied as this: beyond it a speed or magnet radius is absurd
-  // (the snake would cross the arena in a few steps, the magnet would pull every pickup at once).
-  static constexpr int kMaxUpgradeLevel = 1000;
 
   SnakeType snakeType = SnakeType::Enemy;
   float snakeLevel = 1.0f;
@@ -65,6 +63,8 @@ class SnakeStateManager : public engine::Component {
   bool isSpeedUp = false;
   bool isDead = false;
   std::string name;
+  // The colour of the head's skin (set by its template): the snake's mark on the leaderboards.
+  engine::Color headColor = engine::Color::white;
   engine::Handle<GameManager> gameManager;
   engine::Handle<SnakeController> snakeController;
   engine::Handle<CameraFollow> cameraFollow;

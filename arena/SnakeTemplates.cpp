@@ -154,7 +154,9 @@ GameObject* makeHead(const Look& look, const std::string& name, SnakeType type) 
   volume->setTrigger(true);
   // Start-up order matters: the level state sets the length before the body is built, and the
   // effects are ready before the first growth shows its burst.
-  g->addComponent<SnakeStateManager>()->snakeType = type;
+  auto* state = g->addComponent<SnakeStateManager>();
+  state->snakeType = type;
+  state->headColor = look.skin;
   g->addComponent<FXManager>();
   g->addComponent<SnakeController>();
   g->addComponent<SnakeCollisionManager>();

@@ -9,6 +9,7 @@
 #include "arena/InitialLevelManager.h"
 #include "arena/ItemSpawnerManager.h"
 #include "arena/LeaderboardManager.h"
+#include "arena/LevelText.h"
 #include "arena/MusicManager.h"
 #include "arena/PoolMgr.h"
 #include "arena/ProfileManager.h"
@@ -27,6 +28,7 @@
 #include "content/ArenaSprites.h"
 #include "content/ArenaUi.h"
 #include "content/HostServices.h"
+#include "content/UiSprites.h"
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -38,6 +40,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderScene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UICamera.h"
 #include "frontend/LoadingManager.h"
 
@@ -61,15 +64,15 @@ void buildSurvivors() {
   GameObject::create("ProfileManager")->addComponent<arena::ProfileManager>();
   GameObject::create("ResourcesManager")->addComponent<arena::ResourcesManager>();
 
-  // The players carry sources that start on waking; a late copy would sound for a frame before it
-  // removes itself, so only the first scene makes them.
+  // Only the first scene makes the players, so a late copy never sounds before it removes itself.
+  // The music player starts the track itself once the stored sound switch is applied.
   if (!arena::MusicManager::instance) {
     GameObject* music = GameObject::create("MusicManager");
     auto* track = music->addComponent<engine::AudioSource>();
     track->setClip(engine::AudioClipLibrary::find(ArenaSounds::backgroundTrack));
     track->setLoop(true);
     track->setVolume(0.45f);
-    track->setPlayOnAwake(true);
+    track->setPlayOnAwake(false);
     music->addComponent<arena::MusicManager>();
   }
   if (!arena::AudioManager::Instance) {
@@ -245,6 +248,12 @@ arena::LeaderboardManager* leaderboard(const ArenaUi& ui) {
   }
   m->ranking = ui.ranking;
   m->level = ui.level;
+  m->rankSprite = UiSprites::disc;
+  m->newBestMark = ui.newBestMark;
+  // The labels over the snakes keep off the match layer's panels.
+  arena::LevelText::panels.clear();
+  for (GameObject* p : ui.matchPanels)
+    if (auto* rt = engine::ui::RectTransform::of(p)) arena::LevelText::panels.emplace_back(rt);
   return m;
 }
 
@@ -307,6 +316,8 @@ void panelParts(const ArenaUi& ui) {
 void match(ArenaUi& ui) {
   auto* gm = GameObject::create("GameManager")->addComponent<arena::GameManager>();
   gm->spawnRadius = kSpawnRadius;
+  gm->resultText = ui.resultTitle;
+  gm->coinsPaidText = ui.coinsPaid;
   engine::Handle<arena::GameManager> h(gm);
   ui.startButton->onClick.add([h] {
     if (h) h->GameStart();

@@ -230,6 +230,7 @@ void buildGameCanvas(ArenaUi& ui) {
   Transform* board =
       UiFactory::image(root, "LiveLeaderboard", Placement::at({1.0f, 1.0f}, {300, 170}, {-16, -16}), kShade)
           ->transform();
+  ui.matchPanels = {clock, board->gameObject()};
   label(board, "Title", Placement::at({0.5f, 1.0f}, {280, 34}, {0, -6}), "实时排行", 22, kMuted);
   for (int i = 0; i < 3; ++i)
     ui.liveRows.push_back(row(board, i, {284, 38}, -42.0f - 42.0f * static_cast<float>(i), 22));
@@ -247,13 +248,33 @@ void buildGameOverCanvas(ArenaUi& ui) {
   ui.gameOverCanvas = canvas->gameObject();
   Transform* c = nullptr;
   ui.gameOverPanel = modal(canvas->transform(), "GameOverPanel", {660, 640}, kOrange, c);
-  label(c, "Title", Placement::at({0.5f, 1.0f}, {500, 56}, {0, -18}), "本局结束", 40);
+  ui.resultTitle = label(c, "Title", Placement::at({0.5f, 1.0f}, {500, 56}, {0, -18}), "本局结束", 40);
+  // The new-best badge in the card's top right corner; it beats on real time (the game is stopped).
+  GameObject* best =
+      UiFactory::image(c, "NewBest", Placement::at({1.0f, 1.0f}, {118, 40}, {-18, -26}), kRed)->gameObject();
+  label(best->transform(), "Text", Placement::fill(), "新纪录！", 24, Color::white);
+  engine::Tween::scale(best->transform(), {1.12f, 1.12f, 1.0f}, 0.45f)
+      .setEase(engine::Ease::InOutQuad)
+      .setLoops(-1, engine::LoopType::PingPong)
+      .setIgnoreTimeScale(true);
+  best->setActive(false);
+  ui.newBestMark = best;
   label(c, "RankingCaption", Placement::at({0.25f, 1.0f}, {220, 28}, {0, -82}), "我的排名", 22, kMuted);
   ui.ranking = label(c, "Ranking", Placement::at({0.25f, 1.0f}, {220, 56}, {0, -112}), "No.1", 44, kGold);
   label(c, "LevelCaption", Placement::at({0.75f, 1.0f}, {220, 28}, {0, -82}), "最终等级", 22, kMuted);
   ui.level = label(c, "Level", Placement::at({0.75f, 1.0f}, {220, 56}, {0, -112}), "1", 44, kGold);
   for (int i = 0; i < 7; ++i)
     ui.endRows.push_back(row(c, i, {600, 44}, -186.0f - 46.0f * static_cast<float>(i), 24));
+  // The coins the match paid, between the table and the buttons.
+  Transform* paid =
+      UiFactory::panel(c, "CoinsPaid", Placement::at({0.5f, 0.0f}, {400, 38}, {0, 96}), Color{0, 0, 0, 0})
+          ->transform();
+  label(paid, "Caption", Placement::at({0.5f, 0.5f}, {150, 38}, {-95, 0}), "获得金币", 24, kMuted,
+        TextAnchor::MiddleRight);
+  UiFactory::image(paid, "Coin", Placement::at({0.5f, 0.5f}, {34, 34}, {0, 0}), Color::white,
+                   ArenaSprites::coin);
+  ui.coinsPaid = label(paid, "CoinsPaidText", Placement::at({0.5f, 0.5f}, {150, 38}, {97, 0}), "+0", 30,
+                       kGold, TextAnchor::MiddleLeft);
   ui.restartButton =
       button(c, "RestartButton", Placement::at({0.5f, 0.0f}, {240, 64}, {-140, 22}), "再来一局", kGreen);
   ui.gameOverHomeButton =

@@ -67,10 +67,15 @@ struct ArenaUi {
   engine::GameObject* steeringPanel = nullptr;
   engine::ui::Text* countDownText = nullptr;
   std::vector<Row> liveRows;  // 3
+  // The match layer's panels the snakes' level labels keep off: the clock and the live board.
+  std::vector<engine::GameObject*> matchPanels;
 
   // End of the match.
   engine::GameObject* gameOverCanvas = nullptr;
   engine::GameObject* gameOverPanel = nullptr;
+  engine::ui::Text* resultTitle = nullptr;  // won or lost
+  engine::ui::Text* coinsPaid = nullptr;
+  engine::GameObject* newBestMark = nullptr;  // hidden unless the match set a new best
   engine::ui::Text* ranking = nullptr;
   engine::ui::Text* level = nullptr;
   std::vector<Row> endRows;  // 7

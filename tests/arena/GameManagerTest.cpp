@@ -298,5 +298,29 @@ TEST_F(MatchFlowTest, APayoutNearTheLimitHoldsTheBalanceThere) {
   EXPECT_EQ(1u, logged("\"coin\" would pass the 32-bit limit"));
 }
 
+// A balance or best score stored as another type reads as 0: the match end neither pays nor records
+// over it (the end board says +0), while the player's own action still writes the balance.
+TEST_F(MatchFlowTest, AWrongTypedBalanceIsNotOverwrittenByTheMatchEnd) {
+  engine::SettingsStore::current().setFloat("coin", 500.0f);
+  engine::SettingsStore::current().setFloat("bestScore", 80.0f);
+  build();
+  gm->initialNumberOfEnemies = 0;
+  engine::ui::Text* paid = GameObject::create("Paid")->addComponent<engine::ui::Text>();
+  gm->coinsPaidText = paid;
+  boot();
+  board->AddPlayerToLeaderboard("玩家", 30.0f);
+  gm->UpdateTimerText(0.0f);  // a win pays twice
+  EXPECT_TRUE(gm->isGameOver);
+  EXPECT_EQ(engine::SettingsStore::current().getFloat("coin"), 500.0f);
+  EXPECT_EQ(engine::SettingsStore::current().getFloat("bestScore"), 80.0f);
+  EXPECT_EQ(0, gm->coinsPaid());
+  EXPECT_EQ("+0", paid->text());
+  EXPECT_EQ(1u, logged("\"coin\" is not stored as an int; the match's coins are not paid"));
+  EXPECT_EQ(1u, logged("\"bestScore\" is not stored as an int"));
+
+  profile->SetIntProfile("coin", profile->coin + 5000);  // a coin reward the player took
+  EXPECT_EQ(5000, storedInt("coin"));
+}
+
 }  // namespace
 }  // namespace matchflow

@@ -55,9 +55,36 @@ TEST_F(LeaderboardTest, LiveTopThreeOrdersByLevelThenByName) {
   EXPECT_EQ("Xael", liveName(1));
   EXPECT_EQ("15", liveLevel(1));
   EXPECT_EQ("Moon", liveName(2));
-  EXPECT_EQ(engine::Color::black, board->inGameLeaderboardRankImages[0]->color());
-  EXPECT_EQ(engine::Color::white, board->inGameLeaderboardRankImages[1]->color());
-  EXPECT_EQ(engine::Color::white, board->inGameLeaderboardRankImages[2]->color());
+}
+
+// Rows change hands as the order changes: each shows its snake's mark, the player's picture or the
+// rival's head colour (white when unknown), whichever row it lands on.
+TEST_F(LeaderboardTest, RowsShowEachSnakesOwnMark) {
+  gm->isGameStart = true;
+  board->playerSprite = "marker";
+  board->rankSprite = "disc";
+  const engine::Color green(0.2f, 0.8f, 0.3f, 1.0f);
+  board->snakeColors["Moon"] = green;
+  board->AddPlayerToLeaderboard("玩家", 30.0f);
+  board->AddPlayerToLeaderboard("Moon", 20.0f);
+  board->AddPlayerToLeaderboard("Kun", 10.0f);
+  auto* live = board->inGameLeaderboardRankImages.data();
+  EXPECT_EQ("marker", live[0]->sprite());
+  EXPECT_EQ(engine::Color::white, live[0]->color());
+  EXPECT_EQ("disc", live[1]->sprite());
+  EXPECT_EQ(green, live[1]->color());
+  EXPECT_EQ(engine::Color::white, live[2]->color());
+  board->AddPlayerToLeaderboard("Moon", 40.0f);  // overtakes the player
+  EXPECT_EQ("disc", live[0]->sprite());
+  EXPECT_EQ(green, live[0]->color());
+  EXPECT_EQ("marker", live[1]->sprite());
+
+  board->UpdateEndGameLeaderboard();
+  auto* end = board->endGameLeaderboardRankImages.data();
+  EXPECT_EQ(green, end[0]->color());
+  EXPECT_EQ("disc", end[0]->sprite());
+  EXPECT_EQ("marker", end[1]->sprite());
+  EXPECT_EQ("disc", end[2]->sprite());
 }
 
 TEST_F(LeaderboardTest, EndTableShowsSevenRowsThePlaceAndKeepsTheBestScore) {
@@ -65,7 +92,7 @@ TEST_F(LeaderboardTest, EndTableShowsSevenRowsThePlaceAndKeepsTheBestScore) {
   float lv = 90.0f;
   for (const char* n : names) board->leaderboard[n] = (lv -= 10.0f);  // 80, 70, ... 0
   board->leaderboard["玩家"] = 45.6f;
-  board->endGameLeaderboardRankImages[4]->setSprite("kept");
+  board->playerSprite = "marker";
   board->UpdateEndGameLeaderboard();
   EXPECT_EQ(5, board->playerPlace());
   EXPECT_EQ("No.5", board->ranking->text());
@@ -75,13 +102,15 @@ TEST_F(LeaderboardTest, EndTableShowsSevenRowsThePlaceAndKeepsTheBestScore) {
   for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(expect[i], endName(i)) << i;
   EXPECT_EQ("80", endLevel(0));
   EXPECT_EQ("45", endLevel(4));
-  EXPECT_EQ(board->playerSprite, board->endGameLeaderboardRankImages[4]->sprite());
-  EXPECT_EQ("", board->endGameLeaderboardRankImages[0]->sprite());
+  EXPECT_EQ("marker", board->endGameLeaderboardRankImages[4]->sprite());
+  EXPECT_EQ("", board->endGameLeaderboardRankImages[0]->sprite());  // no rival picture set
+  EXPECT_TRUE(board->newBest());
 
   // A lower score later keeps the best one.
   board->leaderboard["玩家"] = 12.0f;
   board->UpdateEndGameLeaderboard();
   EXPECT_EQ(45, storedInt("bestScore"));
+  EXPECT_FALSE(board->newBest());
   EXPECT_EQ("No.8", board->ranking->text());
   // Beyond the seventh row the player has no row of their own.
   EXPECT_EQ("G7", endName(6));

@@ -140,4 +140,49 @@ TEST_F(ProfileManagerTest, BadStoredValuesAreKeptAndNamedOnce) {
   EXPECT_EQ(store().getInt("coin"), -50);
 }
 
+// A value stored with another type than the profile reads: it reads as 0 (or empty), is named once
+// with its type however often the profile reloads, and stays in the store as it was.
+TEST_F(ProfileManagerTest, WrongTypedValuesReadAsNothingAreNamedOnceAndKept) {
+  struct Case {
+    const char* key;
+    engine::SettingValue value;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"coin", 500.0f, "\"coin\": stored as a float, not an int; reads as 0"},
+      {"music", std::string("on"), "\"music\": stored as a string, not an int; reads as 0"},
+      {"snakeSpeedLevel", 4.0f,
+       "\"snakeSpeedLevel\": stored as a float, not an int; reads as 0; the snake plays it as 0"},
+      {"achievementUnlocked_2", 1.0f, "\"achievementUnlocked_2\": stored as a float"},
+      {"currentskin", 3, "\"currentskin\": not stored as a string; reads as empty"},
+  };
+  for (const Case& c : cases) {
+    freshEngine();
+    engine::Log::clear();
+    store().deleteAll();
+    if (auto* f = std::get_if<float>(&c.value)) store().setFloat(c.key, *f);
+    if (auto* i = std::get_if<std::int32_t>(&c.value)) store().setInt(c.key, *i);
+    if (auto* t = std::get_if<std::string>(&c.value)) store().setString(c.key, *t);
+    ProfileManager* p = makeProfile();
+    EXPECT_TRUE(p->storedAsOtherType(c.key)) << c.key;
+    EXPECT_FALSE(p->storedAsOtherType("diamond"));
+    EXPECT_FALSE(p->storedAsOtherType("noSuchKey"));
+    p->SetIntProfile("diamond", 5);
+    p->SetIntProfile("diamond", 6);
+    std::size_t named = 0;
+    for (const auto& entry : engine::Log::entries())
+      if (entry.level == engine::LogLevel::Warning && entry.text.find(c.says) != std::string::npos) ++named;
+    EXPECT_EQ(named, 1u) << c.key;
+    EXPECT_EQ(store().entry(c.key)->value, c.value) << c.key;
+    const std::string key = c.key;
+    if (key == "coin") {
+      EXPECT_EQ(p->coin, 0);
+    } else if (key == "music") {
+      EXPECT_FALSE(p->music);
+    } else if (key == "currentskin") {
+      EXPECT_EQ(p->currentskin, "");
+    }
+  }
+}
+
 }  // namespace

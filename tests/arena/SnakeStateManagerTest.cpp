@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "SnakeFixture.h"
 #include "arena/CameraFollow.h"
@@ -136,36 +137,83 @@ TEST_F(SnakeStateTest, RivalsNeverMoveTheCamera) {
 }
 
 TEST_F(SnakeStateTest, AStartingLevelInAWindowWidensTheViewAtOnce) {
-  stored("snakeInitialLevel", 51);
+  stored("snakeInitialLevel", 50);
   services();
   Camera* cam = camera();
   SnakeStateManager* s = playerState();
-  EXPECT_FLOAT_EQ(s->currentSnakeLevel, 53.0f);
-  EXPECT_EQ(s->snakeLength, 12);  // 53 / 5 + 2, from the raised level
+  EXPECT_FLOAT_EQ(s->currentSnakeLevel, 52.0f);
+  EXPECT_EQ(s->snakeLength, 12);  // 52 / 5 + 2, from the raised level
   settle();
   EXPECT_FLOAT_EQ(cam->orthographicSize(), 25.0f);
 }
 
-TEST_F(SnakeStateTest, ADamagedProfileBuildsABoundedSnakeAndKeepsTheStoredValues) {
-  stored("snakeInitialLevel", INT_MAX);
-  stored("snakeSpeedLevel", INT_MAX);
-  stored("snakeMagnetLevel", -5000);
-  services();
-  SnakeController* c = snake(arena::kPlayerHead, "Player");
-  SnakeStateManager* s = c->snakeStateManager.get();
-  EXPECT_EQ(s->snakeLength, SnakeStateManager::kMaxSnakeLength);
-  EXPECT_EQ(c->bodyParts.size(), static_cast<std::size_t>(SnakeStateManager::kMaxSnakeLength) + 2);
-  EXPECT_FLOAT_EQ(s->currentmoveSpeed, 9.0f + 0.1f * SnakeStateManager::kMaxUpgradeLevel);
-  EXPECT_FLOAT_EQ(s->magneticRange, 0.0f);
-  EXPECT_TRUE(Log::contains("snakeInitialLevel"));
-  EXPECT_TRUE(Log::contains("snakeSpeedLevel"));
-  EXPECT_TRUE(Log::contains("snakeMagnetLevel"));
-  EXPECT_EQ(mem_->getInt("snakeInitialLevel", 0), INT_MAX);
-  EXPECT_EQ(mem_->getInt("snakeSpeedLevel", 0), INT_MAX);
-  // Re-initialised (an upgrade in the menu) it warns no more.
-  Log::clear();
-  s->SnakeStateInit();
-  EXPECT_FALSE(Log::contains("snakeInitialLevel"));
+// Damaged stored levels: the store keeps them, the snake plays bounded ones (never slower than the
+// first speed level), and the profile names each key once with what is played.
+TEST_F(SnakeStateTest, DamagedLevelsPlayWithinBoundsAndTheLogSaysWhat) {
+  using arena::ProfileManager;
+  struct Case {
+    int initial, speed, magnet;
+    float level, moveSpeed, magnetRange;
+    std::vector<std::string> says, neverSays;
+  };
+  const Case cases[] = {
+      // The start level is capped (50 lands in the first camera window: + 2).
+      {INT_MAX,
+       INT_MAX,
+       -5000,
+       52.0f,
+       109.0f,
+       10.1f,
+       {"\"snakeInitialLevel\": upgrade level 2147483647 is outside 1..50; the snake plays it as 50",
+        "\"snakeSpeedLevel\": upgrade level 2147483647 is outside 0..1000; the snake plays it as 1000",
+        "\"snakeMagnetLevel\": upgrade level -5000 is outside 0..1000; the snake plays it as 1"},
+       {}},
+      {-7,
+       -91,
+       0,
+       1.0f,
+       9.1f,
+       10.0f,
+       {"upgrade level -7 is outside 1..50; the snake plays it as 1",
+        "upgrade level -91 is outside 0..1000; the snake plays it as 1"},
+       {"snakeMagnetLevel"}},
+      {5,
+       -1000,
+       3,
+       5.0f,
+       9.1f,
+       10.3f,
+       {"upgrade level -1000 is outside 0..1000; the snake plays it as 1"},
+       {"as 1000", "snakeInitialLevel"}},
+  };
+  for (const Case& c : cases) {
+    Log::clear();
+    mem_->deleteAll();
+    stored("snakeInitialLevel", c.initial);
+    stored("snakeSpeedLevel", c.speed);
+    stored("snakeMagnetLevel", c.magnet);
+    services();
+    SnakeController* body = snake(arena::kPlayerHead, "Player");
+    SnakeStateManager* s = body->snakeStateManager.get();
+    EXPECT_FLOAT_EQ(s->currentSnakeLevel, c.level) << c.initial;
+    EXPECT_EQ(s->snakeLength, SnakeStateManager::lengthForLevel(c.level));
+    EXPECT_FLOAT_EQ(s->currentmoveSpeed, c.moveSpeed) << c.speed;
+    EXPECT_FLOAT_EQ(s->magneticRange, c.magnetRange) << c.magnet;
+    for (const std::string& text : c.says) EXPECT_TRUE(Log::contains(LogLevel::Warning, text)) << text;
+    for (const std::string& text : c.neverSays) EXPECT_FALSE(Log::contains(text)) << text;
+    EXPECT_EQ(mem_->getInt("snakeInitialLevel", 0), c.initial);
+    EXPECT_EQ(mem_->getInt("snakeSpeedLevel", 0), c.speed);
+    EXPECT_EQ(mem_->getInt("snakeMagnetLevel", 0), c.magnet);
+    EXPECT_EQ(ProfileManager::instance->snakeInitialLevel, c.initial) << "the cache keeps the stored value";
+    // Reloads (every write reloads the profile) and a re-initialised snake say nothing more.
+    Log::clear();
+    ProfileManager::instance->SetIntProfile("coin", 7);
+    s->SnakeStateInit();
+    EXPECT_FALSE(Log::contains(LogLevel::Warning, "upgrade level"));
+    e.destroy(ProfileManager::instance->gameObject());
+    e.destroy(body->transform()->parent()->gameObject());
+    frames(1);
+  }
 }
 
 TEST_F(SnakeStateTest, SmallHelpersDoWhatTheySay) {

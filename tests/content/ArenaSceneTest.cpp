@@ -5,17 +5,22 @@
 
 #include "arena/CameraFollow.h"
 #include "arena/GameManager.h"
+#include "arena/LeaderboardManager.h"
 #include "arena/MusicManager.h"
 #include "arena/ProfileManager.h"
 #include "arena/RewardManager.h"
 #include "arena/SnakeController.h"
 #include "arena/SnakeStateManager.h"
 #include "arena/VisibilityManager.h"
+#include "city/GameMenu.h"
+#include "content/CityPlayOptions.h"
 #include "content/GameScenes.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/store/MemorySettingsStore.h"
@@ -36,8 +41,48 @@ class ArenaScene : public ::testing::Test {
     previous_ = engine::SettingsStore::setCurrent(std::make_unique<engine::MemorySettingsStore>());
     engine::Random::seed(5);
     content::registerScenes(e);
+    if (loadAtOnce_) load();
+  }
+  // Fixtures that store a profile first build with loadAtOnce_ false and call load() themselves.
+  explicit ArenaScene(bool loadAtOnce) : loadAtOnce_(loadAtOnce) {
+    engine::Log::setConsole(false);
+    engine::Log::clear();
+    previous_ = engine::SettingsStore::setCurrent(std::make_unique<engine::MemorySettingsStore>());
+    engine::Random::seed(5);
+    content::registerScenes(e);
+  }
+  void load() {
     e.scenes().loadNow("arena");
     frames(3);
+  }
+  // Steps frames until the condition holds, at most `seconds` of frames; whether it came to hold.
+  template <class F>
+  bool until(F condition, float seconds = 8.0f) {
+    for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) {
+      if (condition()) return true;
+      frames(1);
+    }
+    return condition();
+  }
+  // Presses start and declines the level offer: the match runs.
+  void startPlaying(bool acceptLevel = false) {
+    ASSERT_NO_FATAL_FAILURE(declineOffer());
+    ASSERT_TRUE(button("StartButton")->click());
+    frames(1);
+    ASSERT_TRUE(button(acceptLevel ? "RewardPanel/Card/YesButton" : "RewardPanel/Card/NoButton")->click());
+    frames(40);  // the offer closes on real time
+    ASSERT_FALSE(arena::GameManager::instance->isOpenedPanel);
+  }
+  static engine::AudioSource* track() {
+    arena::MusicManager* m = arena::MusicManager::instance;
+    return m ? m->audioSource.get() : nullptr;
+  }
+  // A label of the end board's card, by its path below the card.
+  static std::string endText(const std::string& path) {
+    GameObject* canvas = GameObject::find("GameOverCanvas");
+    engine::Transform* t = canvas ? canvas->transform()->find("GameOverPanel/Card/" + path) : nullptr;
+    auto* label = t ? t->gameObject()->getComponent<engine::ui::Text>() : nullptr;
+    return label ? label->text() : "<none>";
   }
   ~ArenaScene() override { engine::SettingsStore::setCurrent(std::move(previous_)); }
 
@@ -61,8 +106,14 @@ class ArenaScene : public ::testing::Test {
     frames(3);
   }
 
+  bool loadAtOnce_ = true;
   std::unique_ptr<engine::SettingsStore> previous_;
   engine::Engine e;
+};
+
+class ArenaSceneWithProfile : public ArenaScene {
+ protected:
+  ArenaSceneWithProfile() : ArenaScene(false) {}
 };
 
 TEST(ArenaBuildList, TheArenaSitsAfterTheCityScenesAndBeforeTheTools) {
@@ -203,6 +254,91 @@ TEST_F(ArenaScene, RestartBuildsTheSceneAgainAroundTheSurvivors) {
   EXPECT_EQ(e.findObjectsOfType<arena::RewardManager>(true).size(), 1u);
   EXPECT_EQ(e.findObjectsOfType<arena::MusicManager>(true).size(), 1u);
   EXPECT_EQ(GameObject::find("Enemys")->transform()->childCount(), 10u);
+}
+
+// From the end of a lost match the board's home button leads home, and home's city button to a city
+// match that runs: the arena's pause does not outlive the arena, nor does its music.
+TEST_F(ArenaScene, HomeAfterTheEndLeavesTimeRunningAndTheCityMatchStarts) {
+  ASSERT_NO_FATAL_FAILURE(startPlaying());
+  arena::GameManager::instance->NoResurrection();
+  frames(1);
+  ASSERT_EQ(engine::Time::timeScale(), 0.0f) << "the end board holds the game";
+  engine::ui::Button* home = button("GameOverPanel/Card/HomeButton");
+  ASSERT_NE(home, nullptr);
+  ASSERT_TRUE(home->click());
+  ASSERT_TRUE(until([&] { return e.scenes().activeSceneName() == "Main"; }));
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  ASSERT_NE(track(), nullptr);
+  EXPECT_FALSE(track()->isPlaying()) << "home has no music of its own";
+
+  content::CityPlayOptions& city = content::CityPlayOptions::current();
+  const content::CityPlayOptions saved = city;
+  city.autoplay = true;  // presses the city's play button
+  GameObject* cityButton = GameObject::find("CityButton");
+  ASSERT_NE(cityButton, nullptr);
+  ASSERT_TRUE(cityButton->getComponent<engine::ui::Button>()->click());
+  const bool started =
+      until([] { return city::GameMenu::Instance && city::GameMenu::Instance->isStartGame; }, 30.0f);
+  const float at = engine::Time::time();
+  frames(60);
+  city = saved;
+  ASSERT_TRUE(started) << "the city match must start";
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  EXPECT_NEAR(engine::Time::time() - at, 1.0f, 0.05f) << "game time runs in the city";
+  EXPECT_FALSE(track()->isPlaying());
+}
+
+// The live board fills when the match starts; the start bonus of 20 levels reaches the player's
+// entry, so the end table, the best score and the payout all read level 21.
+TEST_F(ArenaScene, TheLevelBonusReachesTheBoardAndThePayout) {
+  ASSERT_NO_FATAL_FAILURE(declineOffer());
+  arena::LeaderboardManager* board = arena::LeaderboardManager::instance;
+  ASSERT_NE(board, nullptr);
+  ASSERT_TRUE(button("StartButton")->click());
+  frames(1);
+  EXPECT_NE(board->inGameLeaderboardNameTexts[0]->text(), "") << "standings from the start";
+  ASSERT_TRUE(button("RewardPanel/Card/YesButton")->click());
+  frames(40);
+  EXPECT_FLOAT_EQ(board->leaderboard.at("玩家"), 21.0f);
+  // Rivals start at most 15 levels above the player's level 1: the player leads.
+  EXPECT_EQ(board->inGameLeaderboardNameTexts[0]->text(), "玩家");
+  EXPECT_EQ(board->inGameLeaderboardLevelTexts[0]->text(), "21");
+
+  const int before = arena::ProfileManager::instance->coin;
+  arena::GameManager::instance->NoResurrection();
+  frames(1);
+  EXPECT_EQ(arena::ProfileManager::instance->coin, before + 42) << "a loss pays twice the level";
+  EXPECT_EQ(arena::ProfileManager::instance->bestScore, 21);
+  EXPECT_EQ(endText("Level"), "21");
+  EXPECT_EQ(endText("CoinsPaid/CoinsPaidText"), "+42");
+  EXPECT_EQ(endText("Title"), arena::GameManager::lossTitle);
+  GameObject* best = GameObject::find("NewBest");
+  ASSERT_NE(best, nullptr);
+  EXPECT_TRUE(best->activeInHierarchy());
+}
+
+// A profile with the sound switched off is silent from the first frame; the track is the arena's:
+// it stops at home and plays (still silent) when the arena comes back.
+TEST_F(ArenaSceneWithProfile, AStoredSoundOffIsSilentFromTheStart) {
+  engine::SettingsStore::current().setInt("music", 0);
+  load();
+  ASSERT_NE(track(), nullptr);
+  EXPECT_TRUE(track()->isPlaying());
+  EXPECT_TRUE(track()->mute());
+  EXPECT_EQ(track()->effectiveGain(), 0.0f);
+  e.scenes().loadNow("Main");
+  frames(1);
+  EXPECT_FALSE(track()->isPlaying());
+  e.scenes().loadNow("arena");
+  frames(1);
+  EXPECT_TRUE(track()->isPlaying());
+  EXPECT_EQ(track()->effectiveGain(), 0.0f);
+
+  // Switched on in the settings, it is heard.
+  arena::ProfileManager::instance->SetIntProfile("music", 1);
+  e.scenes().loadNow("arena");
+  frames(1);
+  EXPECT_GT(track()->effectiveGain(), 0.0f);
 }
 
 TEST(ArenaHome, TheHomeSceneHasAButtonThatLoadsTheArena) {
