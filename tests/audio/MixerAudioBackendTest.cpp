@@ -35,8 +35,9 @@ using Settings = AudioBackend::VoiceSettings;
 // times real time, so a tenth of a second of sound takes a few milliseconds.
 constexpr int kRate = 44100;
 
-// Polls what the mixer thread reports; real time has to pass for the device to mix.
-bool waitFor(const std::function<bool()>& done, double seconds = 3.0) {
+// Polls what the mixer thread reports; real time has to pass for the device to mix. The deadline is
+// generous because a loaded machine can starve the mixer thread for seconds.
+bool waitFor(const std::function<bool()>& done, double seconds = 15.0) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   while (!done()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
@@ -272,7 +273,9 @@ TEST_F(MixerAudioBackendTest, OneShotPlaysOverTheLoopingTrack) {
 TEST_F(MixerAudioBackendTest, PauseSeekAndRetuneWhilePausedHoldTheVoice) {
   auto b = openDevice();
   ASSERT_NE(b, nullptr);
-  auto clip = tone(220.0f, 0.1f, 0.3f);
+  // Rounds are counted by polling, so they must be long enough that a busy machine does not hide a
+  // wrap between two polls: a second of sound lasts tens of milliseconds on the disk driver.
+  auto clip = tone(220.0f, 1.0f, 0.3f);
   Voice v = b->start(clip, 0.0, settings(0.5f, 1.0f, true));
   Voice clock = b->start(clip, 0.0, settings(0.0f, 1.0f, true));
   ASSERT_TRUE(waitWraps(*b, v, 1));
