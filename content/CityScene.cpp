@@ -11,6 +11,7 @@
 #include "content/CityAutoplay.h"
 #include "content/CityHud.h"
 #include "content/CityMaps.h"
+#include "content/CityRewards.h"
 #include "content/HostServices.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -125,6 +126,7 @@ void buildCityScene() {
   board.doubelCoinsButton->onClick.add([matchRef] {
     if (city::GameMenu* m = matchRef.get()) m->GameOverVideoReward();
   });
+  buildCityRewards(match, menus, board.board);
   frontend::PopupMenuParts popup = frontend::buildPopupMenu(menus, [matchRef] {
     if (city::GameMenu* m = matchRef.get()) m->OnClick();
   });
