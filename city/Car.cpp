@@ -115,7 +115,25 @@ void Car::onTriggerExit(engine::Collider& other) {
   if (!other.gameObject()->compareTag(playerTag) || other.gameObject() == gameObject()) return;
   if (playerContacts_ > 0) --playerContacts_;
   // A hole with several trigger spheres touches with each: the car goes on once the last has left.
-  if (isPlay || playerContacts_ > 0 || swallowed()) return;
+  if (isPlay || playerContacts_ > 0) return;
+  // Taken off the ground by a hole in this very step, it may yet be put back by the hole's rim (the
+  // hole moved off before it could fall): decided once the step's contacts are all through.
+  if (swallowed()) {
+    recheck_ = true;
+    return;
+  }
+  isPlay = true;
+  pathTween.resume();
+}
+
+void Car::update() {
+  if (!recheck_) return;
+  if (transform()->position().y <= ignoreBelow || playerContacts_ > 0 || isPlay) {
+    recheck_ = false;
+    return;
+  }
+  if (swallowed()) return;
+  recheck_ = false;
   isPlay = true;
   pathTween.resume();
 }

@@ -49,6 +49,7 @@ class Car : public engine::Component {
   bool driving() const;
 
   void start() override;
+  void update() override;
   void onTriggerEnter(engine::Collider& other) override;
   void onTriggerExit(engine::Collider& other) override;
   void onDestroy() override;
@@ -63,6 +64,7 @@ class Car : public engine::Component {
   engine::RoutineHandle startUp_;
   int drivingLayer_ = -1;
   int playerContacts_ = 0;
+  bool recheck_ = false;
 };
 
 }  // namespace city

@@ -179,6 +179,17 @@ TEST_F(TrafficTest, PlayerContactsHoldTheCar) {
   seconds(1.0f);
   EXPECT_NEAR(along(c), x0 + 10.0f, 0.3f);
 
+  // A hole that takes the car off the ground and leaves in the same step: the car stays put while it
+  // falls, and drives on if the hole's rim put it back on the ground.
+  c->onTriggerEnter(*hole);
+  c->gameObject()->setLayer(city::CityLayers::Falling);
+  c->onTriggerExit(*hole);
+  EXPECT_FALSE(c->isPlay);
+  c->gameObject()->setLayer(city::CityLayers::Unit);
+  frames(1);
+  EXPECT_TRUE(c->isPlay);
+  EXPECT_TRUE(c->driving());
+
   // Below y = -1 a car is falling: contacts change nothing.
   c->transform()->setPosition({c->transform()->position().x, -2.0f, 0.0f});
   c->onTriggerEnter(*hole);
@@ -276,6 +287,53 @@ TEST_F(TrafficTest, OneShotCarsWaitForTheMatchAndLandAtTheEnd) {
   EXPECT_LT(flyer->transform()->position().y, 1.0f) << "it dropped from the end of the ramp";
   // On map 1, paths 3 and 4 end facing yaw 180; path 1 keeps the heading of its last leg.
   EXPECT_NEAR(MathUtil::eulerAngles(turner->transform()->rotation()).y, 180.0f, 0.01f);
+}
+
+}  // namespace
+
+namespace {
+
+// A car drives into a hole that is wide enough for it: it stops at the opening, drops through and is
+// credited like any object; one too big for the hole waits at the rim until the hole moves off.
+TEST_F(TrafficTest, AHoleOnTheRoadSwallowsTheCarOrHoldsIt) {
+  ground();
+  traffic({{-40, 0, 0}, {40, 0, 0}, {40, 0, 40}, {-40, 0, 40}});
+  running(0);
+  Car* c = car(0, 0, 8.0f);
+  c->transform()->setLocalScale({1.7f, 1.2f, 3.6f});
+  city::Hole* big = hole(0, 0, 4.0f);
+  seconds(6.0f);
+  EXPECT_FALSE(c->isPlay) << "it stopped at the opening";
+  const Vec3 stopped = c->transform()->position();
+  EXPECT_LT(stopped.x, -4.0f);
+  EXPECT_NEAR(stopped.y, 0.0f, 0.05f);
+  seconds(1.0f);
+  EXPECT_EQ(c->transform()->position(), stopped) << "and waits there";
+  // The hole moves on over it.
+  for (int i = 0; i < 80; ++i) {
+    big->transform()->setPosition(big->transform()->position() - Vec3(0.2f, 0, 0));
+    frames(1);
+  }
+  seconds(3.0f);
+  EXPECT_LT(c->transform()->position().y, -5.0f);
+  EXPECT_GT(big->score, 0.0f) << "it fell through and was credited to the hole";
+
+  // A hole too small for the next car holds it at its rim; once the hole is gone the car drives on.
+  big->transform()->setPosition({0, 0, 80});
+  Car* next = car(0, 0, 8.0f);
+  next->transform()->setLocalScale({1.7f, 1.2f, 3.6f});
+  city::Hole* small = hole(-20, 0, 1.0f);
+  seconds(3.0f);
+  EXPECT_FALSE(next->isPlay);
+  const Vec3 held = next->transform()->position();
+  EXPECT_NEAR(held.y, 0.0f, 0.05f);
+  for (int i = 0; i < 60; ++i) {
+    small->transform()->setPosition(small->transform()->position() + Vec3(0, 0, 0.3f));
+    frames(1);
+  }
+  seconds(1.0f);
+  EXPECT_TRUE(next->isPlay);
+  EXPECT_GT(next->transform()->position().x, held.x + 5.0f);
 }
 
 }  // namespace
