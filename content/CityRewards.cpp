@@ -244,9 +244,9 @@ city::GameReward* buildCityRewards(city::GameMenu* match, Transform* menus, fron
   auto* popup = window->addComponent<frontend::MyScript>();
   popup->mode = frontend::Mode::Popup;
   popup->text = UiFactory::text(window->transform(), "Message",
-                                Placement::at({0.5f, 1.0f}, {500, 60}, {0, -45}), "", 26, Color::white);
+                                Placement::at({0.5f, 1.0f}, {500, 60}, {0, -16}), "", 26, Color::white);
   engine::ui::Button* claim =
-      UiFactory::button(window->transform(), "Claim", Placement::at({0.5f, 0.0f}, {200, 60}, {0, 45}), "领取",
+      UiFactory::button(window->transform(), "Claim", Placement::at({0.5f, 0.0f}, {200, 60}, {0, 20}), "领取",
                         Color::fromBytes(255, 196, 40), Color::fromBytes(60, 40, 0));
   popup->button = claim;
   UiFactory::button(window->transform(), "Close", Placement::at({1.0f, 1.0f}, {40, 40}, {-8, -8}), "X",

@@ -61,9 +61,9 @@ TEST_F(CityTraffic, EveryMapDrivesItsStreetsWithoutATouch) {
     for (city::Car* c : loopCars) start.push_back(c->transform()->position());
     // Sampled twice, so that a car that happens to be back at its start after whole laps still shows.
     std::vector<Vec3> middle;
-    for (int i = 0; i < 17 * 50; ++i) e.step(0.02f);
+    for (int i = 0; i < 9 * 50; ++i) e.step(0.02f);
     for (city::Car* c : loopCars) middle.push_back(c->transform()->position());
-    for (int i = 0; i < 13 * 50; ++i) e.step(0.02f);
+    for (int i = 0; i < 11 * 50; ++i) e.step(0.02f);
 
     std::size_t k = 0, moved = 0;
     for (city::Unit* u : city::Unit::list)
@@ -75,7 +75,8 @@ TEST_F(CityTraffic, EveryMapDrivesItsStreetsWithoutATouch) {
       EXPECT_TRUE(loopCars[i]->pathTween.isActive());
       EXPECT_NEAR(t->position().y, 0.0f, 0.05f) << loopCars[i]->gameObject()->name();
       EXPECT_GT(t->up().y, 0.99f) << "upright";
-      EXPECT_GT(glm::distance(start[i], middle[i]) + glm::distance(middle[i], t->position()), 10.0f);
+      EXPECT_GT(glm::distance(start[i], middle[i]) + glm::distance(middle[i], t->position()), 10.0f)
+          << loopCars[i]->gameObject()->name();
     }
   }
 }
@@ -98,7 +99,7 @@ TEST_F(CityTraffic, OneShotCarsComeInOnceTheMatchRuns) {
   for (int i = 0; i < 100; ++i) e.step(0.02f);
   EXPECT_EQ(shots[0]->transform()->position(), waiting) << "no match yet";
   match->isStartGame = true;
-  for (int i = 0; i < 30 * 50; ++i) e.step(0.02f);
+  for (int i = 0; i < 23 * 50; ++i) e.step(0.02f);
   std::vector<float> z;
   for (city::Car* c : shots) {
     EXPECT_FALSE(c->pathTween.isActive()) << "every path is done";
