@@ -204,20 +204,20 @@ city::GameReward* buildCityRewards(city::GameMenu* match, Transform* menus, fron
 
   // Down the right edge, at mid height: the hole sits in the middle of the screen and the stick
   // under the left thumb; the pause button keeps the top right corner.
-  struct Spec {
+  struct BoostButton {
     const char* name;
     const char* label;
     Color color;
     void (city::GameReward::*op)();
   };
-  const std::array<Spec, 3> specs{
+  const std::array<BoostButton, 3> boostButtons{
       {{"SpeedButton", "加速", kSpeedColor, &city::GameReward::SpeedReward},
        {"NoKilledButton", "无敌", kShieldColor, &city::GameReward::NoKilledReward},
        {"BecomeBigButton", "变大", kGrowColor, &city::GameReward::BecomeBigReward}}};
   engine::Handle<city::GameReward> ref(reward);
   std::array<engine::Handle<engine::ui::Button>, 3> buttons;
-  for (std::size_t i = 0; i < specs.size(); ++i) {
-    const Spec s = specs[i];
+  for (std::size_t i = 0; i < boostButtons.size(); ++i) {
+    const BoostButton s = boostButtons[i];
     const float y = 100.0f - 96.0f * static_cast<float>(i);
     engine::ui::Button* b = UiFactory::button(p, s.name, Placement::at({1.0f, 0.5f}, {132, 78}, {-20, y}), "",
                                               s.color, Color::white);
