@@ -18,7 +18,8 @@ namespace city {
 //            touches a rim marker drops out of the marker's sight at the next step, and the exit puts
 //            it back on Unit, so it stays held on the ground.
 //   Body     the holes' body markers: see Rim only.
-//   Zone     wake-up zones: see Unit only.
+//   Zone     wake-up zones and the cars' front sensors: see Unit only.
+//   Pickup   world prizes: see Swallow only, so only holes touch them.
 struct CityLayers {
   static constexpr int Ground = 20;
   static constexpr int Unit = 21;
@@ -27,6 +28,7 @@ struct CityLayers {
   static constexpr int Rim = 24;
   static constexpr int Body = 25;
   static constexpr int Zone = 26;
+  static constexpr int Pickup = 27;
 
   // Names the layers and sets their rows of the collision matrix. Layers are process-wide and a test
   // may reset them, so every city scene (and test) calls this; calling it again changes nothing.

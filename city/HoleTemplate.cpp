@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "city/BotHole.h"
+#include "city/Car.h"
 #include "city/CityLayers.h"
 #include "city/Hole.h"
 #include "city/HoleExit.h"
@@ -59,6 +60,9 @@ GameObject* buildHole() {
 
   GameObject* root = GameObject::create("Hole");
   root->setLayer(CityLayers::Swallow);
+  // Cars stop for whatever carries this tag: every hole, so a car brakes at the edge of any opening
+  // instead of driving across it, and a hole that stays put gets to swallow it.
+  root->setTag(Car::playerTag);
   Hole* hole = root->addComponent<Hole>();
   root->addComponent<BotHole>()->setEnabled(false);
   // The swallow trigger first: the hole takes its first sphere collider as `sphereCollider`.

@@ -12,6 +12,8 @@
 #include "city/EnableController.h"
 #include "city/MapBounds.h"
 #include "city/Unit.h"
+#include "content/CityRewards.h"
+#include "content/CityTraffic.h"
 #include "content/PropMeshes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -102,7 +104,7 @@ const std::vector<BakedPiece>& bakedPieces(const PropKind& kind) {
   return cache.emplace(&kind, std::move(pieces)).first->second;
 }
 
-void buildProp(const PlacedProp& placed, engine::Transform* parent) {
+GameObject* buildProp(const PlacedProp& placed, engine::Transform* parent) {
   PlacedProp p = placed;
   p.position *= CityMaps::kWorldScale;
   p.size *= CityMaps::kWorldScale;
@@ -155,6 +157,7 @@ void buildProp(const PlacedProp& placed, engine::Transform* parent) {
     }
     if (!unit->meshRenderer) unit->meshRenderer = mr;
   }
+  return root;
 }
 
 GameObject* marker(const std::string& name, const Vec3& at, engine::Transform* parent) {
@@ -164,6 +167,10 @@ GameObject* marker(const std::string& name, const Vec3& at, engine::Transform* p
 }
 
 }  // namespace
+
+GameObject* CityMaps::buildObject(const PlacedProp& placed, engine::Transform* parent) {
+  return buildProp(placed, parent);
+}
 
 std::string CityMaps::templateName(int mapIndex) {
   return "map" + std::to_string(mapIndex);
@@ -339,7 +346,9 @@ GameObject* CityMaps::build(int mapIndex, engine::Transform* parent) {
   if (plan) {
     GameObject* objects = GameObject::create("objects", rt);
     for (const PlacedProp& p : plan->props()) buildProp(p, objects->transform());
+    CityTraffic::build(mapIndex, *plan, rt);
   }
+  addWorldRewards(mapIndex, rt);
   return root;
 }
 

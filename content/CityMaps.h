@@ -33,6 +33,8 @@ class CityMaps {
   // A map whose file is missing or broken is logged and built as an empty field with its markers, so
   // a match can still start; null only for an index outside 0..3.
   static engine::GameObject* build(int mapIndex, engine::Transform* parent = nullptr);
+  // One edible object of a plan as the map builds it (scaled by kWorldScale), under parent.
+  static engine::GameObject* buildObject(const PlacedProp& placed, engine::Transform* parent);
   // The plan of a map (generated once per run and kept); null when its file is missing or broken.
   static const CityMapPlan* plan(int mapIndex);
 

@@ -11,6 +11,7 @@
 #include "content/CityAutoplay.h"
 #include "content/CityHud.h"
 #include "content/CityMaps.h"
+#include "content/CityRewards.h"
 #include "content/CitySidePanels.h"
 #include "content/CityUpgrades.h"
 #include "content/HostServices.h"
@@ -141,6 +142,7 @@ void buildCityScene() {
   board.doubelCoinsButton->onClick.add([matchRef] {
     if (city::GameMenu* m = matchRef.get()) m->GameOverVideoReward();
   });
+  buildCityRewards(match, menus, board.board);
   frontend::PopupMenuParts popup = frontend::buildPopupMenu(menus, [matchRef] {
     if (city::GameMenu* m = matchRef.get()) m->OnClick();
   });

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "city/Car.h"
 #include "city/CityLayers.h"
 #include "city/EnableController.h"
 #include "city/MapBounds.h"
@@ -285,7 +286,9 @@ TEST_F(CityMapBuild, EveryObjectIsEdibleAndAsleepOnTheGround) {
   ASSERT_NE(map, nullptr);
   e.step(0.02f);
   const CityMapPlan& p = plan(2);
-  ASSERT_EQ(city::Unit::list.size(), p.props().size());
+  // Every object of the plan, and the cars that drive (copies of parked ones).
+  const std::size_t driving = e.findObjectsOfType<city::Car>().size();
+  ASSERT_EQ(city::Unit::list.size(), p.props().size() + driving);
   std::set<int> ids;
   for (city::Unit* u : city::Unit::list) {
     engine::GameObject* g = u->gameObject();
@@ -298,7 +301,10 @@ TEST_F(CityMapBuild, EveryObjectIsEdibleAndAsleepOnTheGround) {
     ASSERT_TRUE(u->boxCollider);
     EXPECT_EQ(u->boxCollider->size(), engine::Vec3(1.0f));
     ASSERT_TRUE(u->rigidbody);
-    EXPECT_TRUE(u->rigidbody->isSleeping());
+    // A driving car's body is held kinematic until its path begins.
+    if (!g->getComponent<city::Car>()) {
+      EXPECT_TRUE(u->rigidbody->isSleeping());
+    }
     EXPECT_TRUE(u->meshRenderer);
   }
   EXPECT_EQ(ids.size(), city::Unit::list.size());
@@ -323,14 +329,21 @@ TEST_F(CityMapBuild, EveryObjectIsEdibleAndAsleepOnTheGround) {
   EXPECT_FLOAT_EQ(ground->top(), 0.0f);
   EXPECT_FLOAT_EQ(ground->size().x, p.groundRect().width() * S);
 
-  // The objects rest: a second of physics moves none of them.
+  // The objects rest: a second of physics moves none of them but the cars driving their loops, which
+  // pass everything without a touch.
   std::vector<engine::Vec3> before;
   for (city::Unit* u : city::Unit::list) before.push_back(u->transform()->position());
   for (int i = 0; i < 50; ++i) e.step(0.02f);
-  int moved = 0;
-  for (std::size_t i = 0; i < before.size(); ++i)
-    moved += glm::distance(before[i], city::Unit::list[i]->transform()->position()) > 1e-4f;
+  int moved = 0, drove = 0;
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    const bool away = glm::distance(before[i], city::Unit::list[i]->transform()->position()) > 1e-4f;
+    if (city::Unit::list[i]->gameObject()->getComponent<city::Car>())
+      drove += away;
+    else
+      moved += away;
+  }
   EXPECT_EQ(moved, 0);
+  EXPECT_GE(drove, 12);
   city::Unit::MainReset();
 }
 

@@ -2,8 +2,11 @@
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 
+#include "city/Car.h"
 #include "city/GameMenu.h"
+#include "city/GameReward.h"
 #include "city/Hole.h"
 #include "city/Unit.h"
 #include "content/CityPlayOptions.h"
@@ -48,6 +51,11 @@ class CityMatch : public ::testing::Test {
         done_ = true;
         playerScore_ = m->playerHole() ? m->playerHole()->score : -1.0f;
         holes_ = static_cast<int>(city::Hole::InstanceArray.size());
+        carsLeft_ = cars(e);
+      }
+      if (carsAtStart_ < 0 && city::GameMenu::Instance && city::GameMenu::Instance->isStartGame) {
+        carsAtStart_ = cars(e);
+        driving_ = static_cast<int>(e.findObjectsOfType<city::Car>().size());
       }
     }
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -59,10 +67,21 @@ class CityMatch : public ::testing::Test {
   bool done_ = false;
   float playerScore_ = -1.0f;
   int holes_ = 0;
+  // The map's cars on the edible-object registry: the parked ones by kind, the driving ones by their Car.
+  static int cars(engine::Engine& e) {
+    int n = static_cast<int>(e.findObjectsOfType<city::Car>().size());
+    for (city::Unit* u : city::Unit::list) {
+      const std::string& kind = u->gameObject()->name();
+      n += kind == "car" || kind == "taxi" || kind == "van" || kind == "truck" || kind == "bus";
+    }
+    return n;
+  }
+  int carsAtStart_ = -1, carsLeft_ = -1, driving_ = 0;
 };
 
 TEST_F(CityMatch, AutoplayPlaysOneWholeMatchAndSavesItsResult) {
   engine::Random::seed(7);
+  city::GameReward::boostsTaken = {};
   engine::Engine e;
   content::registerScenes(e);
   e.scenes().loadNow("city");
@@ -82,6 +101,14 @@ TEST_F(CityMatch, AutoplayPlaysOneWholeMatchAndSavesItsResult) {
   EXPECT_LE(coins, 99);
   EXPECT_GE(holes_, 7);
   EXPECT_LE(holes_, 8);
+  // The holes swallow driving cars, and the player takes boosts now and then.
+  std::printf(
+      "[ match ] %d of %d cars swallowed (%d driving); boosts taken: %d speed, %d invincible, %d grow\n",
+      carsAtStart_ - carsLeft_, carsAtStart_, driving_, city::GameReward::boostsTaken[0],
+      city::GameReward::boostsTaken[1], city::GameReward::boostsTaken[2]);
+  EXPECT_GE(driving_, 12);
+  EXPECT_GT(carsAtStart_ - carsLeft_, 0);
+  for (int taken : city::GameReward::boostsTaken) EXPECT_GT(taken, 0);
 }
 
 }  // namespace
