@@ -35,6 +35,7 @@ const char* usageText() {
          "                     pressed, offers and the revive are taken, the snake seeks feed\n"
          "  --mode N           city match mode: 0 classic, 1 deathmatch, 2 solo, 3 team\n"
          "  --length-index N   city match length: 0..5 for 120, 130, 140, 90, 100, 110 s\n"
+         "  --report FILE      write a JSON report of each finished city match to FILE\n"
          "  --help             show this text\n";
 }
 
@@ -104,6 +105,8 @@ Options parseCommandLine(const std::vector<std::string>& args) {
           o.error = "--length-index needs an index from 0 to 5, not \"" + *v + "\"";
         o.lengthIndex = n;
       }
+    } else if (a == "--report") {
+      if (auto v = value(i, a)) o.report = *v;
     } else if (a == "--log") {
       if (auto v = value(i, a)) o.logFile = *v;
     } else {

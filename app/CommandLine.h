@@ -24,6 +24,7 @@ struct Options {
   // The city match mode (0..3) and the match-length index (0..5) to select, as the player would.
   std::optional<int> mode;
   std::optional<int> lengthIndex;
+  std::string report;  // JSON report of each finished city match
   bool help = false;
   // "prefs" and what follows it.
   std::vector<std::string> prefs;

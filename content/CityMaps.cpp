@@ -12,6 +12,7 @@
 #include "city/EnableController.h"
 #include "city/MapBounds.h"
 #include "city/Unit.h"
+#include "content/CityBalance.h"
 #include "content/PropMeshes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -122,7 +123,7 @@ void buildProp(const PlacedProp& placed, engine::Transform* parent) {
   body->sleep();  // placed at rest: no settling to pay for until something touches it
 
   auto* unit = root->addComponent<city::Unit>();
-  unit->eatFactor = PropCatalogue::eatFactorFor(p.size);
+  unit->eatFactor = CityBalance::eatFactor(kind.name, p.size);
   unit->isBuilding = kind.building;
   unit->boxCollider = box;
   unit->rigidbody = body;

@@ -9,8 +9,11 @@
 #include "city/Unit.h"
 #include "city/control_joystick.h"
 #include "content/CityAutoplay.h"
+#include "content/CityBalance.h"
 #include "content/CityHud.h"
 #include "content/CityMaps.h"
+#include "content/CityMatchReport.h"
+#include "content/CityPlayOptions.h"
 #include "content/HostServices.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -85,11 +88,13 @@ void buildWorld() {
 }
 
 // The map the player chose ("mapIndexSelect", brought into 0..3 when the store holds something else).
-void buildSelectedMap() {
+// Returns the map's number.
+int buildSelectedMap() {
   city::Unit::MainReset();
   const int m = frontend::MainScroller::currentMap();
   GameObject* map = engine::Engine::current().templates().instantiate(CityMaps::templateName(m));
   if (map) map->setName("map" + std::to_string(m));
+  return m;
 }
 
 }  // namespace
@@ -98,7 +103,7 @@ void buildCityScene() {
   city::CityLayers::define();
   addHostServices();
   buildWorld();
-  buildSelectedMap();
+  const int mapIndex = buildSelectedMap();
 
   // The stick sits on its own canvas under every menu, so buttons keep their presses.
   engine::ui::Canvas* stickCanvas = UiFactory::canvas("StickCanvas", 0);
@@ -106,6 +111,7 @@ void buildCityScene() {
 
   engine::ui::Canvas* hudCanvas = UiFactory::canvas("HudCanvas", 10);
   city::GameMenu* match = buildCityHud(hudCanvas->transform());
+  match->eatFactor = CityBalance::kMatchEatFactor;
   match->joystick = stick;
   match->userJson = loadBotNames();
   match->directionalLight = GameObject::find("Directional Light");
@@ -149,6 +155,12 @@ void buildCityScene() {
   auto* autoplay = GameObject::create("CityAutoplay")->addComponent<CityAutoplay>();
   autoplay->playButton = mainMenu.playButton;
   autoplay->continueButton = board.board->continueButton.get();
+
+  if (const std::string& file = CityPlayOptions::current().reportFile; !file.empty()) {
+    auto* report = GameObject::create("CityMatchReport")->addComponent<CityMatchReport>();
+    report->path = file;
+    report->mapIndex = mapIndex;
+  }
 }
 
 }  // namespace content
