@@ -241,6 +241,9 @@ std::vector<std::uint8_t> CityMaps::paintGround(const CityMapPlan& plan, int wid
       });
     });
   }
+  // Plain rounding: millions of texels, finite values, and no tie that the exact rule would change
+  // visibly.
+  auto texel = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
   std::vector<std::uint8_t> out(static_cast<std::size_t>(width * height * 4));
   for (int j = 0; j < height; ++j)
     for (int i = 0; i < width; ++i) {
@@ -250,7 +253,7 @@ std::vector<std::uint8_t> CityMaps::paintGround(const CityMapPlan& plan, int wid
       const float grain = 1.0f + (static_cast<float>(h & 255u) / 255.0f - 0.5f) * 0.05f;
       const float* p = &rgb[static_cast<std::size_t>((j * width + i) * 3)];
       std::uint8_t* o = &out[static_cast<std::size_t>((j * width + i) * 4)];
-      for (int c = 0; c < 3; ++c) o[c] = Color::toByte(p[c] * grain);
+      for (int c = 0; c < 3; ++c) o[c] = texel(p[c] * grain);
       o[3] = 255;
     }
   return out;
