@@ -191,16 +191,17 @@ bool BotHole::pilotStep(Hole& self) {
   return false;
 }
 
-// Lanes along x, one opening apart, from the near z edge to the far one and back; a lane is swept
-// from whichever end the pilot is nearer. The bots' search cleans up what the lanes left.
+// Lanes along x, 1.6 widths apart (the opening is 2 across), from the low z edge to the high one,
+// each the other way from the last. The worth-over-distance search cleans up what the lanes left.
 bool BotHole::sweepStep(Hole& self) {
+  if (self.isDead) return false;
   const float H = transform()->localScale().x;
   if (sweepDone_ || H < sweepFromWidth) return false;
   MapBounds::Box b{};
   const MapBounds* bounds = MapBounds::Instance;
   if (!bounds || !bounds->box(b)) return false;
   const Vec3 at = transform()->position();
-  const float reach = self.triggerRadius() > 0.0f ? H * 1.6f : H;
+  const float reach = H * 1.6f;
   if (sweepLane_ < 0) {
     sweepLane_ = 0;
     sweepLaneZ_ = b.zMin + reach * 0.5f;
