@@ -38,6 +38,7 @@ const char* usageText() {
          "  --script FILE      play the timed presses, keys and drags of FILE; a press that cannot\n"
          "                     reach its widget fails the run (exit status 3)\n"
          "  --record FILE      write the player's presses, keys and drags to FILE as a script\n"
+         "  --report FILE      write a JSON report of each finished city match to FILE\n"
          "  --help             show this text\n";
 }
 
@@ -111,6 +112,8 @@ Options parseCommandLine(const std::vector<std::string>& args) {
       if (auto v = value(i, a)) o.script = *v;
     } else if (a == "--record") {
       if (auto v = value(i, a)) o.record = *v;
+    } else if (a == "--report") {
+      if (auto v = value(i, a)) o.report = *v;
     } else if (a == "--log") {
       if (auto v = value(i, a)) o.logFile = *v;
     } else {

@@ -28,6 +28,7 @@ struct Options {
   // input into in the same format.
   std::string script;
   std::string record;
+  std::string report;  // JSON report of each finished city match
   bool help = false;
   // "prefs" and what follows it.
   std::vector<std::string> prefs;

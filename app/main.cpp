@@ -18,6 +18,7 @@
 #include "app/ScriptedInput.h"
 #include "app/WindowedRun.h"
 #include "content/ArenaPlayOptions.h"
+#include "content/CityMatchReport.h"
 #include "content/CityPlayOptions.h"
 #include "content/GameScenes.h"
 #include "engine/audio/AudioSystem.h"
@@ -106,6 +107,13 @@ int main(int argc, char** argv) {
   }
   engine::Platform::setCurrent(*platform);
 
+  if (!o.report.empty()) {
+    const std::string why = content::CityMatchReport::checkPath(o.report);
+    if (!why.empty()) {
+      std::fprintf(stderr, "gobble: --report: %s\n", why.c_str());
+      return 2;
+    }
+  }
   if (o.headless && !o.screenshot.empty()) {
     std::fprintf(stderr, "gobble: --screenshot draws the window, so it cannot be combined with --headless\n");
     return 2;
@@ -169,6 +177,7 @@ int main(int argc, char** argv) {
   city.autoplay = o.autoplay;
   city.mode = o.mode;
   city.lengthIndex = o.lengthIndex;
+  city.reportFile = o.report;
   content::ArenaPlayOptions::current().autoplay = o.autoplay;
   std::string start = content::registerScenes(engine);
   if (!o.scene.empty()) {

@@ -30,6 +30,8 @@ void BotHole::awake() {
 }
 
 void BotHole::reStart() {
+  sweepLane_ = -1;
+  sweepDone_ = false;
   keepuniqID.clear();
   target.reset();
   keepTime = 0.0f;
@@ -76,6 +78,8 @@ void BotHole::Updated() {
     keepUniqIDClearTime = now;
     keepuniqID.clear();
   }
+
+  if (pilot && pilotStep(*h)) return;
 
   if (!hasTarget()) {
     isFind = false;
@@ -131,6 +135,121 @@ void BotHole::Updated() {
   }
 }
 
+void BotHole::moveToward(Hole& self, Vec3 destination) {
+  const Vec3 at = transform()->position();
+  destination.y = at.y;
+  if (MathUtil::distance(at, destination) < 0.05f) return;
+  transform()->setRotation(MathUtil::lookRotation(destination - at));
+  Vec3 next = at + transform()->forward() * (self.speed * engine::Time::deltaTime());
+  // A pilot backing away must not leave the map.
+  MapBounds::Box b{};
+  if (const MapBounds* bounds = MapBounds::Instance; bounds && bounds->box(b)) {
+    next.x = std::clamp(next.x, b.xMin, b.xMax);
+    next.z = std::clamp(next.z, b.zMin, b.zMax);
+  }
+  transform()->setPosition(next);
+}
+
+bool BotHole::pilotStep(Hole& self) {
+  const GameMenu* menu = GameMenu::Instance;
+  if (menu && menu->gameType == 2) return sweepStep(self);
+  if (self.isDead) return false;
+  const Vec3 at = transform()->position();
+  const float mine = transform()->localScale().x;
+  const Hole* threat = nullptr;
+  const Hole* prey = nullptr;
+  float threatDistance = std::numeric_limits<float>::infinity();
+  float preyDistance = threatDistance;
+  for (const Hole* o : Hole::InstanceArray) {
+    if (o == &self || o->isDead || !o->gameObject()->activeInHierarchy()) continue;
+    if (menu && menu->gameType == 3 && o->color == self.color) continue;  // teammates eat no one
+    const float theirs = o->transform()->localScale().x;
+    Vec3 gap = o->transform()->position() - at;
+    gap.y = 0.0f;
+    const float d = MathUtil::magnitude(gap);
+    // A body marker covers the other's rim only when the other is at most 85 % as wide.
+    if (theirs * 0.85f > mine) {
+      // Covered once the gap is below 0.85 x theirs - mine: keep a margin beyond that.
+      const float reach = theirs * 0.85f - mine + fleeReach * mine + 4.0f;
+      if (d < reach && d < threatDistance) threat = o, threatDistance = d;
+    } else if (mine * 0.85f > theirs * 1.05f && !o->noKilledSwitch) {
+      const float reach = mine + chaseReach * mine + 8.0f;
+      if (d < reach && d < preyDistance) prey = o, preyDistance = d;
+    }
+  }
+  if (threat) {
+    Vec3 away = at - threat->transform()->position();
+    away.y = 0.0f;
+    if (MathUtil::magnitude(away) < 0.01f) away = transform()->forward();
+    moveToward(self, at + MathUtil::normalized(away) * 10.0f);
+    return true;
+  }
+  if (prey) {
+    moveToward(self, prey->transform()->position());
+    return true;
+  }
+  return false;
+}
+
+// Lanes along x, 1.6 widths apart (the opening is 2 across), from the low z edge to the high one,
+// each the other way from the last. The worth-over-distance search cleans up what the lanes left.
+bool BotHole::sweepStep(Hole& self) {
+  if (self.isDead) return false;
+  const float H = transform()->localScale().x;
+  if (sweepDone_ || H < sweepFromWidth) return false;
+  MapBounds::Box b{};
+  const MapBounds* bounds = MapBounds::Instance;
+  if (!bounds || !bounds->box(b)) return false;
+  const Vec3 at = transform()->position();
+  const float reach = H * 1.6f;
+  if (sweepLane_ < 0) {
+    sweepLane_ = 0;
+    sweepLaneZ_ = b.zMin + reach * 0.5f;
+  }
+  const float xFrom = b.xMin + reach * 0.4f, xTo = b.xMax - reach * 0.4f;
+  const bool rightward = (sweepLane_ % 2) == 0;
+  const Vec3 end(rightward ? xTo : xFrom, at.y, sweepLaneZ_);
+  if (MathUtil::distance(at, end) < 1.5f) {
+    sweepLane_ += 1;
+    sweepLaneZ_ += reach;
+    if (sweepLaneZ_ > b.zMax + reach * 0.25f) {
+      sweepDone_ = true;
+      return false;
+    }
+  }
+  moveToward(self, end);
+  return true;
+}
+
+// The pilot weighs worth against the way there: the object whose value over (distance + two widths)
+// is highest, so a building a few lengths away beats a cone at the rim.
+int BotHole::getBest() {
+  const Limits l = limits();
+  const Vec3 self = transform()->position();
+  const float slack = 2.0f * l.H + 4.0f;
+  float best = 0.0f;
+  int bestIndex = -1;
+  const std::vector<Unit*>& units = Unit::list;
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    const Unit* u = units[i];
+    if (u->isRemove) continue;
+    const float d = MathUtil::distance(u->worldPosition(), self);
+    const float v = u->value();
+    if (!(v > best * (d + slack))) continue;
+    if (!fits(*u, l)) continue;
+    if (std::find(keepuniqID.begin(), keepuniqID.end(), u->uniqID) != keepuniqID.end()) continue;
+    best = v / (d + slack);
+    bestIndex = static_cast<int>(i);
+  }
+  if (bestIndex < 0) return -1;
+  Unit* chosen = units[static_cast<std::size_t>(bestIndex)];
+  chosen->isTarget = true;
+  target = chosen;
+  targetIndex = bestIndex;
+  keepuniqID.push_back(chosen->uniqID);
+  return bestIndex;
+}
+
 BotHole::Limits BotHole::limits() const {
   const Hole* h = hole.get();
   const float H = transform()->localScale().x;
@@ -162,6 +281,7 @@ bool BotHole::fits(const Unit& u, const Limits& l) {
 
 int BotHole::getNearest() {
   if (!hole) return -1;
+  if (pilot) return getBest();
   const Limits l = limits();
   const Vec3 self = transform()->position();
   // Squared distances order the objects as the distances do.

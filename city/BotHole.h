@@ -19,6 +19,11 @@ class Unit;
 //
 // Leaving wander mode: a search that finds an object ends wander mode, so a bot that ran out of
 // targets goes back to eating as soon as something fits again (it has grown, or objects woke up).
+//
+// The player's hole on autopilot (`pilot`) steers the same way with a player's habits on top, which
+// the bots, who never aim at holes, lack: it keeps clear of a hole wide enough to cover it, goes after
+// a hole it can cover when one is near, and in solo mode, once wide, sweeps the map in lanes so that
+// no corner is left.
 class BotHole : public engine::Component {
  public:
   static constexpr float recentSeconds = 15.0f;  // the recent list is emptied this often
@@ -36,6 +41,13 @@ class BotHole : public engine::Component {
   bool isRandomMove = false;
   bool isRandomVector3 = false;
   engine::Vec3 targetPosition{0.0f};
+  bool pilot = false;
+
+  // Pilot habits: how near (beyond touching) a threat or a prey counts, in widths of the pilot's hole
+  // plus a few units, and the width from which a solo pilot sweeps.
+  static constexpr float fleeReach = 1.5f;
+  static constexpr float chaseReach = 3.0f;
+  static constexpr float sweepFromWidth = 16.0f;
 
   void reStart();
   // The steering step; only while the match runs.
@@ -59,6 +71,15 @@ class BotHole : public engine::Component {
   bool hasTarget() const;
   void dropTarget();
   engine::Vec3 wanderPoint();
+  // The pilot's own move this frame (fleeing, chasing or sweeping); false to steer as a bot does.
+  bool pilotStep(Hole& self);
+  int getBest();
+  bool sweepStep(Hole& self);
+  void moveToward(Hole& self, engine::Vec3 destination);
+
+  int sweepLane_ = -1;       // the lane being swept, -1 before the sweep begins
+  float sweepLaneZ_ = 0.0f;  // its z
+  bool sweepDone_ = false;
 
   bool wanderTarget_ = false;  // wander mode holds a destination until it is dropped
   bool warnedNoBounds_ = false;

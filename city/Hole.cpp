@@ -283,9 +283,10 @@ void Hole::update() {
   const bool running = menu && menu->isStartGame;
   if (isPlayer) {
     BotHole* steering = botHole.get();
-    if (autopilot && steering)
+    if (autopilot && steering) {
+      steering->pilot = true;
       steering->Updated();
-    else
+    } else
       steerPlayer();
     followCamera();
   } else if (BotHole* b = botHole.get(); b && b->enabled()) {

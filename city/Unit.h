@@ -64,8 +64,12 @@ class Unit : public engine::Component {
   void update() override;
   void onDestroy() override;
 
-  // Depth below which a swallowed object leaves the physics world (its fall goes on in update).
-  static constexpr float freeFallBelow = -1.0f;
+  // Depth below which a swallowed object leaves the physics world (its fall goes on in update). On the
+  // falling layer it meets nothing, so a shallow depth changes nothing but the cost: once holes are
+  // wide, whole blocks drop at once, and each step a tall object spends in the world moves a large
+  // box through the broadphase. It is still deep enough that the rim's release of an object it
+  // holds (one step after the object was switched to falling) comes before the object leaves.
+  static constexpr float freeFallBelow = -0.2f;
 
  private:
   // A swallowed object below the ground meets nothing (CityLayers), so its fall is a plain

@@ -10,7 +10,7 @@ namespace content {
 // their stored choice) it selects the asked-for mode and match length through the selectors. With
 // autoplay it also presses, like a player: play once the main menu has shown for a moment, and
 // continue once the results board has shown for a moment; the match controller then steers the
-// player's hole with the bots' own steering.
+// player's hole with the bots' own steering and a player's habits on top (BotHole::pilot).
 class CityAutoplay : public engine::Component {
  public:
   engine::Handle<engine::ui::Button> playButton;

@@ -12,6 +12,7 @@
 #include "city/EnableController.h"
 #include "city/MapBounds.h"
 #include "city/Unit.h"
+#include "content/CityBalance.h"
 #include "content/CityRewards.h"
 #include "content/CityTraffic.h"
 #include "content/PropMeshes.h"
@@ -124,7 +125,7 @@ GameObject* buildProp(const PlacedProp& placed, engine::Transform* parent) {
   body->sleep();  // placed at rest: no settling to pay for until something touches it
 
   auto* unit = root->addComponent<city::Unit>();
-  unit->eatFactor = PropCatalogue::eatFactorFor(p.size);
+  unit->eatFactor = CityBalance::eatFactor(kind.name, p.size);
   unit->isBuilding = kind.building;
   unit->boxCollider = box;
   unit->rigidbody = body;
@@ -247,6 +248,9 @@ std::vector<std::uint8_t> CityMaps::paintGround(const CityMapPlan& plan, int wid
       });
     });
   }
+  // Plain rounding: millions of texels, finite values, and no tie that the exact rule would change
+  // visibly.
+  auto texel = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
   std::vector<std::uint8_t> out(static_cast<std::size_t>(width * height * 4));
   for (int j = 0; j < height; ++j)
     for (int i = 0; i < width; ++i) {
@@ -256,7 +260,7 @@ std::vector<std::uint8_t> CityMaps::paintGround(const CityMapPlan& plan, int wid
       const float grain = 1.0f + (static_cast<float>(h & 255u) / 255.0f - 0.5f) * 0.05f;
       const float* p = &rgb[static_cast<std::size_t>((j * width + i) * 3)];
       std::uint8_t* o = &out[static_cast<std::size_t>((j * width + i) * 4)];
-      for (int c = 0; c < 3; ++c) o[c] = Color::toByte(p[c] * grain);
+      for (int c = 0; c < 3; ++c) o[c] = texel(p[c] * grain);
       o[3] = 255;
     }
   return out;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 namespace content {
 
@@ -10,6 +11,8 @@ struct CityPlayOptions {
   bool autoplay = false;
   std::optional<int> mode;         // 0..3
   std::optional<int> lengthIndex;  // 0..5
+  // Where each finished match's report goes (CityMatchReport); empty for none.
+  std::string reportFile;
   // How long autoplay lets the main menu and the results board show before pressing on.
   float menuSeconds = 1.0f;
   float boardSeconds = 2.0f;

@@ -9,8 +9,11 @@
 #include "city/Unit.h"
 #include "city/control_joystick.h"
 #include "content/CityAutoplay.h"
+#include "content/CityBalance.h"
 #include "content/CityHud.h"
 #include "content/CityMaps.h"
+#include "content/CityMatchReport.h"
+#include "content/CityPlayOptions.h"
 #include "content/CityRewards.h"
 #include "content/CitySidePanels.h"
 #include "content/CityUpgrades.h"
@@ -119,6 +122,7 @@ void buildCityScene() {
 
   engine::ui::Canvas* hudCanvas = UiFactory::canvas("HudCanvas", 10);
   city::GameMenu* match = buildCityHud(hudCanvas->transform());
+  match->eatFactor = CityBalance::kMatchEatFactor;
   match->joystick = stick;
   match->userJson = loadBotNames();
   match->directionalLight = GameObject::find("Directional Light");
@@ -201,6 +205,12 @@ void buildCityScene() {
   auto* autoplay = GameObject::create("CityAutoplay")->addComponent<CityAutoplay>();
   autoplay->playButton = mainMenu.playButton;
   autoplay->continueButton = board.board->continueButton.get();
+
+  if (const std::string& file = CityPlayOptions::current().reportFile; !file.empty()) {
+    auto* report = GameObject::create("CityMatchReport")->addComponent<CityMatchReport>();
+    report->path = file;
+    report->mapIndex = builtMap;
+  }
 }
 
 }  // namespace content

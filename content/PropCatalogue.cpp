@@ -375,11 +375,4 @@ const PropKind* PropCatalogue::find(const std::string& name) {
   return nullptr;
 }
 
-float PropCatalogue::eatFactorFor(const engine::Vec3& size) {
-  const float volume = size.x * size.y * size.z;
-  if (!(volume > 0.0f)) return 0.0f;
-  const float value = kValueScale * std::pow(size.x * size.z, kValueExponent);
-  return value / (volume * kMatchEatFactor);
-}
-
 }  // namespace content

@@ -36,15 +36,6 @@ class PropCatalogue {
   // The kind with this name, or null.
   static const PropKind* find(const std::string& name);
 
-  // The object's own value factor (Unit.eatFactor): chosen so that an object of footprint area A is
-  // worth about kValueScale * A^kValueExponent raw score whatever its height, given the match's own
-  // factor kMatchEatFactor. Bigger things are worth more, but a tall tower is not worth its volume,
-  // which would make the first tower eaten decide the match.
-  static float eatFactorFor(const engine::Vec3& size);
-  static constexpr float kMatchEatFactor = 0.15f;
-  static constexpr float kValueScale = 0.025f;
-  static constexpr float kValueExponent = 0.6f;
-
   // Name of the tiling window texture that facades use (registered by the map builder).
   static constexpr const char* kWindowTexture = "city/windows";
   // Height of one storey and width of one window bay, in world units.

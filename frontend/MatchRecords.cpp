@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/store/SettingsStore.h"
+#include "frontend/MainScroller.h"
 #include "frontend/SaveKeys.h"
 #include "frontend/SavedProgress.h"
 
@@ -55,7 +56,8 @@ float MatchRecords::teamShare(int team, int team1Index, int team2Index, float te
 }
 
 float MatchRecords::recordPlayerResult(int gameType, const PlayerResult& result) {
-  auto map = [] { return SavedProgress::mapIndexSelect(); };
+  // The map that was built and played: a stored number outside the maps plays the nearest one.
+  auto map = [] { return MainScroller::currentMap(); };
   keepBest(SaveKeys::bestScore(map(), gameType), result.score);
   if (gameType == 2) keepBest(SaveKeys::bestPercent(map(), gameType), result.percent);
   SavedProgress::addFloat(SaveKeys::mapLevelSumScore(map()), result.score);

@@ -26,7 +26,8 @@ class MatchRecords {
   // tallies are 0, which no record accepts).
   static float teamShare(int team, int team1Index, int team2Index, float team1Score, float team2Score);
 
-  // The player's records for mode `gameType` on the map in "mapIndexSelect" (read again for every key):
+  // The player's records for mode `gameType` on the map in "mapIndexSelect" (read again for every key,
+  // and brought into 0..3 as the map built from it is):
   // best score, best percent (mode 2), "<map>-levelSumScore" += score, "levelSumScore" and
   // "levelCurrentSumScore" += score x 10, best team share (mode 3); then flushes. Returns the results
   // board's bonus, score x 10 x 0.5.

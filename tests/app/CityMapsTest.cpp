@@ -10,6 +10,7 @@
 #include "city/EnableController.h"
 #include "city/MapBounds.h"
 #include "city/Unit.h"
+#include "content/CityBalance.h"
 #include "content/CityMapGenerator.h"
 #include "content/CityMapLayout.h"
 #include "content/CityMapPlan.h"
@@ -208,15 +209,25 @@ TEST(CityMapPlan, MapsHoldThousandsOfObjectsOfManySizes) {
   EXPECT_GE(largest, 2500u);
 }
 
-TEST(PropCatalogue, ValueGrowsWithFootprintButNotWithHeight) {
-  auto value = [](engine::Vec3 s) {
-    return s.x * s.y * s.z * content::PropCatalogue::eatFactorFor(s) *
-           content::PropCatalogue::kMatchEatFactor;
-  };
-  EXPECT_NEAR(value({2, 1, 2}), value({2, 30, 2}), 1e-4f);
-  EXPECT_LT(value({1, 1, 1}), value({2, 1, 2}));
-  EXPECT_NEAR(value({1, 5, 1}), content::PropCatalogue::kValueScale, 1e-5f);
-  EXPECT_EQ(content::PropCatalogue::eatFactorFor({0, 1, 1}), 0.0f);
+TEST(PropCatalogue, EveryKindHasAWorthThatScalesWithItsFootprintNotItsHeight) {
+  using content::CityBalance;
+  const float S = content::CityMaps::kWorldScale;
+  for (const auto& k : content::PropCatalogue::kinds()) {
+    const CityBalance::Entry* e = CityBalance::find(k.name);
+    ASSERT_NE(e, nullptr) << k.name << " has no line in the balance table";
+    EXPECT_GT(e->worth, 0.0f) << k.name;
+    const engine::Vec3 nominal = k.size * S;
+    auto value = [&](engine::Vec3 s) {
+      return s.x * s.y * s.z * CityBalance::eatFactor(k.name, s) * CityBalance::kMatchEatFactor;
+    };
+    EXPECT_NEAR(value(nominal), e->worth, e->worth * 1e-4f) << k.name;
+    EXPECT_NEAR(value(nominal * engine::Vec3(1, 3, 1)), e->worth, e->worth * 1e-4f) << k.name;
+    EXPECT_NEAR(value(nominal * engine::Vec3(2, 1, 1)), 2.0f * e->worth, e->worth * 1e-4f) << k.name;
+    EXPECT_EQ(CityBalance::groupOf(k.name, k.building) == CityBalance::Group::Building, k.building) << k.name;
+  }
+  EXPECT_EQ(CityBalance::eatFactor("car", {0, 1, 1}), 0.0f);
+  EXPECT_EQ(CityBalance::eatFactor("no such kind", {1, 1, 1}), 0.0f);
+  EXPECT_EQ(CityBalance::groupOf("no such kind", false), CityBalance::Group::Prop);
   for (const auto& k : content::PropCatalogue::kinds()) {
     EXPECT_FALSE(k.parts.empty()) << k.name;
     for (const auto& part : k.parts) {

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "city/Car.h"
 #include "city/GameMenu.h"
@@ -35,10 +41,13 @@ class CityMatch : public ::testing::Test {
     o.autoplay = true;
     o.mode = 0;
     o.lengthIndex.reset();
+    report_ = std::filesystem::temp_directory_path() / ("gobble-e2e-" + std::to_string(::getpid()) + ".json");
+    o.reportFile = report_.string();
   }
   ~CityMatch() override {
     content::CityPlayOptions::current() = saved_;
     engine::SettingsStore::setCurrent(std::move(previous_));
+    std::filesystem::remove(report_);
   }
 
   // Plays `seconds` of game time at the headless frame step; returns the wall time it took.
@@ -64,6 +73,7 @@ class CityMatch : public ::testing::Test {
   engine::MemorySettingsStore* store_ = nullptr;
   std::unique_ptr<engine::SettingsStore> previous_;
   content::CityPlayOptions saved_;
+  std::filesystem::path report_;
   bool done_ = false;
   float playerScore_ = -1.0f;
   int holes_ = 0;
@@ -109,6 +119,22 @@ TEST_F(CityMatch, AutoplayPlaysOneWholeMatchAndSavesItsResult) {
   EXPECT_GE(driving_, 12);
   EXPECT_GT(carsAtStart_ - carsLeft_, 0);
   for (int taken : city::GameReward::boostsTaken) EXPECT_GT(taken, 0);
+
+  // What the genre needs of a whole match: buildings fall, holes eat holes, the player's hole grows.
+  std::ifstream in(report_);
+  const nlohmann::json r = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_TRUE(r.is_object()) << "the match report is written at game end";
+  EXPECT_EQ(r["mode"], 0);
+  EXPECT_GE(r["swallowed"]["building"].get<int>(), 1);
+  int eaten = 0;
+  double playerWidth = 0.0;
+  for (const auto& h : r["holes"]) {
+    eaten += h["kills"].get<int>();
+    if (h["player"].get<bool>()) playerWidth = h["width"].get<double>();
+  }
+  EXPECT_GE(eaten, 1) << "at least one hole is covered and eaten";
+  EXPECT_GT(playerWidth, 10.0);
+  EXPECT_EQ(r["holes"].size(), static_cast<std::size_t>(holes_));
 }
 
 }  // namespace

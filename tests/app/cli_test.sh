@@ -24,6 +24,10 @@ check "unknown option" 2 "$(status "$GOBBLE" --headless --bogus)"
 check "unknown scene" 2 "$(status "$GOBBLE" --headless --scene nowhere --data-dir "$DIR")"
 check "unknown platform" 2 "$(status "$GOBBLE" --headless --platform amiga --data-dir "$DIR")"
 check "bad seconds" 2 "$(status "$GOBBLE" --headless --seconds soon)"
+check "report into a missing folder" 2 "$(status "$GOBBLE" --headless --frames 1 --report "$DIR/no/such/r.json")"
+check "report onto a folder" 2 "$(status "$GOBBLE" --headless --frames 1 --report "$DIR")"
+err="$("$GOBBLE" --headless --frames 1 --report "$DIR/no/r.json" 2>&1 >/dev/null)"
+[[ "$err" == *"--report"*"does not exist"* ]] || { echo "FAIL report message: [$err]"; fails=$((fails + 1)); }
 check "windowed without display" 0 "$(DISPLAY= WAYLAND_DISPLAY= status "$GOBBLE" --data-dir "$DIR")"
 
 P=("$GOBBLE" --data-dir "$DIR" prefs)

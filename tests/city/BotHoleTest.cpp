@@ -215,4 +215,38 @@ TEST_F(BotHoleTest, TheAutopilotSteersThePlayerLikeABot) {
   EXPECT_LE(closest, 0.3f) << "it drove onto its target";
 }
 
+// The player's hole on autopilot keeps clear of a hole that can cover it and goes after one it can
+// cover.
+TEST_F(BotHoleTest, ThePilotFleesAWiderHoleAndChasesANarrowerOne) {
+  struct Case {
+    const char* name;
+    float otherWidth;
+    int closer;  // +1 the gap shrinks, -1 it grows
+  };
+  const Case cases[] = {
+      {"a wider hole is fled", 8.0f, -1},
+      {"a narrower hole is chased", 1.0f, +1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    freshScene();
+    running();
+    BotHole* me = bot(0, 0, 3.0f);
+    me->pilot = true;
+    Hole* other = hole(c.otherWidth > 3.0f ? 6.0f : 8.0f, 0, c.otherWidth);
+    frames(1);
+    other->speed = 0.0f;
+    const float before =
+        MathUtil::distance(flat(me->transform()->position()), flat(other->transform()->position()));
+    frames(15);
+    const float after =
+        MathUtil::distance(flat(me->transform()->position()), flat(other->transform()->position()));
+    if (c.closer > 0) {
+      EXPECT_LT(after, before - 1.0f);
+    } else {
+      EXPECT_GT(after, before + 1.0f);
+    }
+  }
+}
+
 }  // namespace

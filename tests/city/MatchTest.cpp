@@ -280,6 +280,33 @@ TEST_F(MatchTest, TheClockEndsTheMatchOnceWithRecordsLevelPointsAndCoins) {
   }
 }
 
+TEST_F(MatchTest, RecordsGoUnderTheMapThatWasPlayed) {
+  struct Case {
+    int stored;
+    int played;
+  };
+  for (Case c : {Case{7, 3}, Case{-2, 0}, Case{1, 1}}) {
+    SCOPED_TRACE(c.stored);
+    freshScene();
+    store().setInt("mapIndexSelect", c.stored);
+    spawns(8);
+    Match m = match(1, 5.0f);
+    startMatch(m);
+    m.menu->playerHole()->score = 3.5f;
+    seconds(5.1f);
+    ASSERT_TRUE(m.menu->isGameDone);
+    const std::string played = std::to_string(c.played);
+    EXPECT_FLOAT_EQ(store().getFloat(played + "-bestScore-1"), 3.5f);
+    EXPECT_FLOAT_EQ(store().getFloat(played + "-levelSumScore"), 3.5f);
+    if (c.stored != c.played) {
+      const std::string stored = std::to_string(c.stored);
+      EXPECT_FALSE(store().hasKey(stored + "-bestScore-1"));
+      EXPECT_FALSE(store().hasKey(stored + "-levelSumScore"));
+      EXPECT_EQ(store().getInt("mapIndexSelect"), c.stored) << "the stored choice is left as it was";
+    }
+  }
+}
+
 TEST_F(MatchTest, SoloCompletionEndsThreeSecondsLaterUnlessTheClockComesFirst) {
   struct Case {
     float length;

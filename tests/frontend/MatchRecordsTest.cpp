@@ -83,11 +83,16 @@ TEST_F(MatchRecordsTest, TheMapIsReadAgainForEveryKey) {
   // Another map selected between two matches moves every later key.
   store().setInt("mapIndexSelect", 3);
   MatchRecords::recordPlayerResult(0, {5.0f, 0.0f, 0.0f});
-  store().setInt("mapIndexSelect", -1);  // a value the map list never writes still builds a key
+  store().setInt("mapIndexSelect", 1);
   MatchRecords::recordPlayerResult(0, {6.0f, 0.0f, 0.0f});
   EXPECT_FLOAT_EQ(store().getFloat("3-bestScore-0"), 5.0f);
-  EXPECT_FLOAT_EQ(store().getFloat("-1-bestScore-0"), 6.0f);
-  EXPECT_FLOAT_EQ(store().getFloat("-1-levelSumScore"), 6.0f);
+  EXPECT_FLOAT_EQ(store().getFloat("1-bestScore-0"), 6.0f);
+  EXPECT_FLOAT_EQ(store().getFloat("1-levelSumScore"), 6.0f);
+  // A value the map list never writes plays the nearest map, and the records go there.
+  store().setInt("mapIndexSelect", -1);
+  MatchRecords::recordPlayerResult(0, {7.0f, 0.0f, 0.0f});
+  EXPECT_FLOAT_EQ(store().getFloat("0-bestScore-0"), 7.0f);
+  EXPECT_FALSE(store().hasKey("-1-bestScore-0"));
 }
 
 TEST_F(MatchRecordsTest, LevelPointsNearTheFloatLimitStayFinite) {

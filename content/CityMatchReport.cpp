@@ -1,0 +1,140 @@
+#include "content/CityMatchReport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "city/GameMenu.h"
+#include "city/Hole.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "frontend/MainScroller.h"
+
+namespace content {
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::ordered_json;
+
+// Figures are rounded for reading; a report is not a save.
+double rounded(double v, int decimals) {
+  const double f = std::pow(10.0, decimals);
+  return std::round(v * f) / f;
+}
+
+}  // namespace
+
+std::string CityMatchReport::checkPath(const std::string& path) {
+  if (path.empty()) return "needs a file name";
+  std::error_code ec;
+  const fs::path p(path);
+  if (fs::is_directory(p, ec)) return "\"" + path + "\" is a folder, not a file";
+  const fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
+  if (!fs::is_directory(folder, ec)) return "the folder \"" + folder.string() + "\" does not exist";
+  const bool existed = fs::exists(p, ec);
+  {
+    std::ofstream probe(p, std::ios::app);
+    if (!probe) return "\"" + path + "\" cannot be written";
+  }
+  if (!existed) fs::remove(p, ec);
+  return {};
+}
+
+json CityMatchReport::describe(const city::GameMenu& match, int mapIndex, float seconds, const Tally& tally) {
+  json r;
+  r["map"] = mapIndex;
+  r["mode"] = match.gameType;
+  r["seconds"] = rounded(seconds, 2);
+  const city::Hole* player = match.playerHole();
+  r["percent"] = match.gameType == 2 && player ? json(rounded(player->percent, 2)) : json(nullptr);
+  r["buildings_total"] = tally.buildingsTotal;
+  json swallowed = json::object();
+  for (std::size_t g = 0; g < tally.swallowed.size(); ++g)
+    swallowed[CityBalance::groupName(static_cast<CityBalance::Group>(g))] = tally.swallowed[g];
+  r["swallowed"] = swallowed;
+  // The standings' order: by score, highest first, ties in registry order.
+  std::vector<const city::Hole*> ranked(city::Hole::InstanceArray.begin(), city::Hole::InstanceArray.end());
+  std::stable_sort(ranked.begin(), ranked.end(),
+                   [](const city::Hole* a, const city::Hole* b) { return a->score > b->score; });
+  json holes = json::array();
+  for (const city::Hole* h : ranked) {
+    const engine::ui::WorldLabel* label = h->nickText.get();
+    holes.push_back({{"name", label ? label->text() : std::string()},
+                     {"player", h->isPlayer},
+                     {"team", match.gameType == 3 ? json(h->team) : json(nullptr)},
+                     {"score", rounded(h->score, 3)},
+                     {"kills", h->kill},
+                     {"deaths", h->dead},
+                     {"width", rounded(h->transform()->localScale().x, 3)}});
+  }
+  r["holes"] = holes;
+  return r;
+}
+
+void CityMatchReport::begin() {
+  started_ = true;
+  watched_.clear();
+  tally_ = {};
+  for (city::Unit* u : city::Unit::list) {
+    const CityBalance::Group g = CityBalance::groupOf(u->gameObject()->name(), u->isBuilding);
+    if (u->isBuilding) ++tally_.buildingsTotal;
+    watched_.push_back({u, g});
+  }
+}
+
+// Objects are credited at most once and stay a while before they are destroyed, so a look every
+// frame sees each credit; what is counted or gone leaves the list.
+void CityMatchReport::count() {
+  std::erase_if(watched_, [this](const Watched& w) {
+    const city::Unit* u = w.unit.peek();
+    if (!u) return true;
+    if (!u->isEat) return false;
+    ++tally_.swallowed[static_cast<std::size_t>(w.group)];
+    return true;
+  });
+}
+
+void CityMatchReport::update() {
+  const city::GameMenu* match = city::GameMenu::Instance;
+  if (!match || written_) return;
+  if (!started_ && match->isStartGame) {
+    // The map panel may have swapped the city since the scene was built: the match plays the one
+    // standing now.
+    mapIndex = frontend::MainScroller::currentMap();
+    begin();
+  }
+  if (!started_) return;
+  count();
+  if (!match->isGameDone) return;
+  written_ = true;
+  const float seconds = std::min(engine::Time::time() - match->startTime, match->gameTime);
+  write(describe(*match, mapIndex, seconds, tally_));
+}
+
+void CityMatchReport::write(const json& report) {
+  // Written beside and renamed over, so a reader never sees half a report.
+  const fs::path target(path);
+  fs::path temp = target;
+  temp += ".part";
+  {
+    std::ofstream out(temp, std::ios::trunc);
+    out << report.dump() << '\n';
+    if (!out) {
+      engine::Log::error("match report: cannot write \"" + temp.string() + "\"");
+      return;
+    }
+  }
+  std::error_code ec;
+  fs::rename(temp, target, ec);
+  if (ec) {
+    engine::Log::error("match report: cannot replace \"" + path + "\": " + ec.message());
+    fs::remove(temp, ec);
+    return;
+  }
+  engine::Log::info("match report written to " + path);
+}
+
+}  // namespace content

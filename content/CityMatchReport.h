@@ -1,0 +1,62 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "city/Unit.h"
+#include "content/CityBalance.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace city {
+class GameMenu;
+}
+
+namespace content {
+
+// Writes one JSON object about each city match when it ends (the run's --report file), for
+// tools/balance and for anyone who wants to see what a change of the content does:
+//   "map", "mode", "seconds" (how long the match ran), "percent" (solo, else null),
+//   "buildings_total" (buildings on the map when the match started), "swallowed" (objects credited
+//   to a hole, by group: "building", "car", "person", "prop", "tree", "boat"), and "holes", one object
+//   per hole in final rank order: "name", "player", "team" (team mode, else null), "score" (raw),
+//   "kills", "deaths", "width" (x scale).
+// A later match of the same run replaces the file.
+class CityMatchReport : public engine::Component {
+ public:
+  std::string path;
+  int mapIndex = 0;
+
+  // Why `path` cannot take a report ("" when it can): a folder, a missing folder, no write access.
+  // Leaves nothing behind.
+  static std::string checkPath(const std::string& path);
+
+  // The report of a match that has ended; `seconds` is how long it ran.
+  struct Tally {
+    int buildingsTotal = 0;
+    std::array<int, 6> swallowed{};  // by CityBalance::Group
+  };
+  static nlohmann::ordered_json describe(const city::GameMenu& match, int mapIndex, float seconds,
+                                         const Tally& tally);
+
+  void update() override;
+
+ private:
+  struct Watched {
+    engine::Handle<city::Unit> unit;
+    CityBalance::Group group;
+  };
+  void begin();
+  void count();
+  void write(const nlohmann::ordered_json& report);
+
+  std::vector<Watched> watched_;
+  Tally tally_;
+  bool started_ = false;
+  bool written_ = false;
+};
+
+}  // namespace content
