@@ -11,7 +11,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "frontend/MainScroller.h"
 
 namespace content {
 namespace {
@@ -101,9 +100,7 @@ void CityMatchReport::update() {
   const city::GameMenu* match = city::GameMenu::Instance;
   if (!match || written_) return;
   if (!started_ && match->isStartGame) {
-    // The map panel may have swapped the city since the scene was built: the match plays the one
-    // standing now.
-    mapIndex = frontend::MainScroller::currentMap();
+    if (currentMap) mapIndex = currentMap();
     begin();
   }
   if (!started_) return;

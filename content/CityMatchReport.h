@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ class CityMatchReport : public engine::Component {
  public:
   std::string path;
   int mapIndex = 0;
+  // Read when the match starts, when set: the map panel may have swapped the city since the scene
+  // was built.
+  std::function<int()> currentMap;
 
   // Why `path` cannot take a report ("" when it can): a folder, a missing folder, no write access.
   // Leaves nothing behind.

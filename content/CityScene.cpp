@@ -210,6 +210,7 @@ void buildCityScene() {
     auto* report = GameObject::create("CityMatchReport")->addComponent<CityMatchReport>();
     report->path = file;
     report->mapIndex = builtMap;
+    report->currentMap = [] { return frontend::MainScroller::currentMap(); };
   }
 }
 
