@@ -42,15 +42,17 @@ void LocalizationText::apply() {
 
 namespace {
 
+// Sweeps on the first two frames, then a few times a second for as long as the scene lives: panels
+// fill their labels when they first open, long after the scene was built.
 class LocalizationSweep : public engine::Component {
  public:
   void update() override {
-    LocalizationText::attachAll();
-    if (++frames_ >= 2) engine::Engine::current().destroy(gameObject());
+    if (frames_ < 2 || frames_ % 20 == 0) LocalizationText::attachAll();
+    ++frames_;
   }
 
  private:
-  int frames_ = 0;
+  unsigned frames_ = 0;
 };
 
 }  // namespace
