@@ -6,6 +6,7 @@
 #include "city/CityLayers.h"
 #include "city/CrownTrack.h"
 #include "city/GameMenu.h"
+#include "city/OccluderFade.h"
 #include "city/Unit.h"
 #include "city/control_joystick.h"
 #include "content/CityAutoplay.h"
@@ -63,6 +64,7 @@ void buildWorld() {
   camera->setFieldOfView(50.0f);
   camera->setClipPlanes(0.5f, 1200.0f);
   camera->setBackgroundColor(Color::fromBytes(142, 204, 240));
+  cam->addComponent<city::OccluderFade>();
 
   GameObject* sun = GameObject::create("Directional Light");
   sun->transform()->setEulerAngles({52.0f, -30.0f, 0.0f});

@@ -45,6 +45,7 @@ layout(location = 2) in vec2 aUv;
 layout(location = 3) in mat4 iModel;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iUvTransform;
+layout(location = 9) in vec4 iSeeThrough;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform float uNormalOffset;
@@ -53,6 +54,7 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vLight;
+out float vSeeThrough;
 void main() {
   vec4 world = iModel * vec4(aPosition, 1.0);
   mat3 m = mat3(iModel);
@@ -63,6 +65,7 @@ void main() {
   vNormal = n;
   vUv = aUv * iUvTransform.xy + iUvTransform.zw;
   vColor = iColor;
+  vSeeThrough = iSeeThrough.x;
   // Looking the shadow up a little off the surface keeps a surface from shadowing itself.
   vLight = uLightViewProj * vec4(world.xyz + n * uNormalOffset, 1.0);
   gl_Position = uViewProj * world;
@@ -109,8 +112,17 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vLight;
+in float vSeeThrough;
 out vec4 fragColor;
+// An ordered 4 x 4 threshold: dropping the pixels under the see-through share spreads the holes evenly.
+float screenDoor(vec2 p) {
+  const float m[16] = float[16](0.0, 8.0, 2.0, 10.0, 12.0, 4.0, 14.0, 6.0, 3.0, 11.0, 1.0, 9.0, 15.0, 7.0,
+                                13.0, 5.0);
+  ivec2 i = ivec2(mod(p, 4.0));
+  return (m[i.x + i.y * 4] + 0.5) / 16.0;
+}
 void main() {
+  if (vSeeThrough > 0.0 && screenDoor(gl_FragCoord.xy) < vSeeThrough) discard;
   vec4 c = texture(uTexture, vUv) * vColor;
   vec3 rgb = uLit == 1 ? shade(c.rgb, normalize(vNormal), vLight) : c.rgb;
   fragColor = vec4(rgb * pitShade(vWorld.y), c.a);
@@ -458,6 +470,7 @@ void GLRenderer::gatherItems() {
     it.instance.model = r->transform()->localToWorldMatrix();
     it.instance.color = toVec4(m.color);
     it.instance.uvTransform = Vec4(m.textureScale, m.textureOffset);
+    it.instance.seeThrough.x = r->seeThrough();
     it.bounds = r->bounds();
     it.layer = r->gameObject()->layer();
     it.visible = visible;

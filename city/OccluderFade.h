@@ -1,0 +1,56 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/render/Bounds.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace city {
+
+class Hole;
+class Unit;
+
+// Keeps the player's hole in sight: once per frame, after the camera has followed the hole, every
+// map object that stands between the main camera and the hole, or so close to the camera that it
+// would fill the view, is drawn see-through; it turns solid again once it is out of the way. The
+// change eases over fadeSeconds so that objects do not flicker at the edge of the sight line.
+// Windowless runs draw nothing, and so skip the work.
+class OccluderFade : public engine::Component {
+ public:
+  static constexpr float kShare = 0.72f;        // pixels left out of a see-through object
+  static constexpr float kFadeSeconds = 0.18f;  // from solid to see-through and back
+  // Radius of the sight line at the camera: a tower beside it still blocks a good part of the view.
+  static constexpr float kEyeRadius = 1.5f;
+  // Objects within this share of the camera's distance to the hole crowd the view.
+  static constexpr float kNearShare = 0.45f;
+
+  // Whether an object with this world box hides a hole of this radius (centre on the ground) from
+  // the eye. Things lower than about a third of the hole's radius (at least a unit) hide no more than
+  // a sliver of its near rim, and are left alone.
+  static bool hides(const engine::Bounds& box, const engine::Vec3& eye, const engine::Vec3& holeCentre,
+                    float holeRadius);
+  // The object's box on the map: its collider's box in world space.
+  static engine::Bounds worldBox(const Unit& unit);
+
+  // Objects currently drawn see-through, for tests and reports.
+  std::size_t fadedCount() const;
+
+  void lateUpdate() override;
+  void onDisable() override;
+
+ private:
+  struct Faded {
+    engine::Handle<engine::GameObject> object;
+    std::vector<engine::Handle<engine::MeshRenderer>> renderers;
+    float share = 0.0f;
+    bool wanted = false;
+  };
+  Hole* playerHole() const;
+  void apply(Faded& f) const;
+
+  std::vector<Faded> faded_;
+};
+
+}  // namespace city

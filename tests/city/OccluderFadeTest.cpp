@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include "city/OccluderFade.h"
+
+using namespace city;
+using engine::Bounds;
+using engine::Vec3;
+
+namespace {
+
+// A building on the ground: footprint centre (x, z), edge, height.
+Bounds building(float x, float z, float side, float height) {
+  return Bounds{Vec3(x, height * 0.5f, z), Vec3(side * 0.5f, height * 0.5f, side * 0.5f)};
+}
+
+TEST(OccluderFadeTest, WhatStandsBetweenTheCameraAndTheHole) {
+  // The follow camera: as high above the hole as it stands behind it (cameraY 21), looking down at 45°.
+  const Vec3 eye(0, 21, -21), hole(0, 0, 0);
+  struct Case {
+    const char* what;
+    Bounds b;
+    float holeRadius;
+    bool hides;
+  };
+  const Case cases[] = {
+      {"a tower halfway to the camera", building(0, -10, 6, 20), 1.5f, true},
+      {"a house just in front of the rim, taller than the line there", building(0, -4, 3, 5), 1.5f, true},
+      {"the same house behind the hole", building(0, 4, 3, 5), 1.5f, false},
+      {"a tower well to the side", building(18, -6, 6, 20), 1.5f, false},
+      {"a bench at the near rim", building(0, -2, 1, 0.5f), 1.5f, false},
+      {"a small house at the rim of a wide hole", building(0, -12, 4, 3), 20.0f, false},
+      {"a tower in front of a wide hole", building(6, -14, 8, 24), 20.0f, true},
+      {"a tower right beside the camera, off the line", building(9, -20, 6, 26), 1.5f, true},
+      {"a low shed under the camera", building(0, -21, 4, 2), 1.5f, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(OccluderFade::hides(c.b, eye, hole, c.holeRadius), c.hides) << c.what;
+}
+
+}  // namespace
