@@ -126,6 +126,10 @@ city::GameMenu* buildCityHud(Transform* canvas) {
   tint->team1 = menu->team1Image.get();
   tint->team2 = menu->team2Image.get();
 
+  // The arrows keep off the clock, the standings and the bars under the clock (each while shown).
+  for (GameObject* g : {clock, board, toggle->gameObject(), percent, team})
+    arrows->addKeepClear(engine::ui::RectTransform::of(g));
+
   // Only the buttons take the pointer: everything else lets touches through to the stick below.
   for (GameObject* root : {panel, indicators})
     for (auto* g : root->getComponentsInChildren<engine::ui::Graphic>(true))

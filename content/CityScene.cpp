@@ -22,6 +22,8 @@
 #include "engine/render/RenderScene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/OffScreenIndicator.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UICamera.h"
 #include "engine/ui/UiFactory.h"
 #include "frontend/BoardMenu.h"
@@ -132,10 +134,12 @@ void buildCityScene() {
   });
   // A pause control on the match screen opens the quit prompt, as the back key does.
   engine::Handle<frontend::PopupMenu> popupRef(popup.menu);
-  UiFactory::button(match->transform(), "PauseButton", Placement::at({1.0f, 1.0f}, {64, 64}, {-16, -16}),
-                    "II", Color{0.08f, 0.10f, 0.16f, 0.55f}, Color::white, [popupRef] {
-                      if (frontend::PopupMenu* p = popupRef.get()) p->OpenMenu();
-                    });
+  engine::ui::Button* pause =
+      UiFactory::button(match->transform(), "PauseButton", Placement::at({1.0f, 1.0f}, {64, 64}, {-16, -16}),
+                        "II", Color{0.08f, 0.10f, 0.16f, 0.55f}, Color::white, [popupRef] {
+                          if (frontend::PopupMenu* p = popupRef.get()) p->OpenMenu();
+                        });
+  match->offScreenArrow->addKeepClear(engine::ui::RectTransform::of(pause->gameObject()));
 
   frontend::TopMenuLinks links;
   links.menuObjects = {mainMenu.menu->gameObject(), wait.menu->gameObject(), board.board->gameObject(),
