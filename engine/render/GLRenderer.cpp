@@ -122,7 +122,9 @@ float screenDoor(vec2 p) {
   return (m[i.x + i.y * 4] + 0.5) / 16.0;
 }
 void main() {
-  if (vSeeThrough > 0.0 && screenDoor(gl_FragCoord.xy) < vSeeThrough) discard;
+#ifdef SCREEN_DOOR
+  if (screenDoor(gl_FragCoord.xy) < vSeeThrough) discard;
+#endif
   vec4 c = texture(uTexture, vUv) * vColor;
   vec3 rgb = uLit == 1 ? shade(c.rgb, normalize(vNormal), vLight) : c.rgb;
   fragColor = vec4(rgb * pitShade(vWorld.y), c.a);
@@ -224,8 +226,9 @@ void main() {
 }
 )";
 
-std::string fragmentWithLighting(std::string_view body) {
-  return std::string("#version 330 core\n") + std::string(kLighting) + std::string(body);
+std::string fragmentWithLighting(std::string_view body, std::string_view defines = {}) {
+  return std::string("#version 330 core\n") + std::string(defines) + std::string(kLighting) +
+         std::string(body);
 }
 
 Vec4 toVec4(const Color& c) {
@@ -273,7 +276,7 @@ struct GLRenderer::CameraFrame {
 std::size_t GLRenderer::BatchKeyHash::operator()(const BatchKey& k) const {
   std::size_t h = std::hash<const void*>{}(k.mesh);
   h ^= std::hash<unsigned>{}(k.texture) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-  h ^= (k.lit ? 1u : 0u) | (k.receiveShadows ? 2u : 0u) | (k.mirrored ? 4u : 0u);
+  h ^= (k.lit ? 1u : 0u) | (k.receiveShadows ? 2u : 0u) | (k.mirrored ? 4u : 0u) | (k.seeThrough ? 8u : 0u);
   return h;
 }
 
@@ -312,6 +315,9 @@ bool GLRenderer::init() {
     return false;
   }
   bool ok = meshShader_.build("mesh", kMeshVertex, fragmentWithLighting(kMeshFragment));
+  ok = screenDoorShader_.build("screen door", kMeshVertex,
+                               fragmentWithLighting(kMeshFragment, "#define SCREEN_DOOR 1\n")) &&
+       ok;
   ok = groundShader_.build("ground", kMeshVertex, fragmentWithLighting(kGroundFragment)) && ok;
   ok = pitShader_.build("pit", kMeshVertex, fragmentWithLighting(kPitFragment)) && ok;
   ok = shadowShader_.build("shadow", kShadowVertex, kShadowFragment) && ok;
@@ -471,6 +477,7 @@ void GLRenderer::gatherItems() {
     it.instance.color = toVec4(m.color);
     it.instance.uvTransform = Vec4(m.textureScale, m.textureOffset);
     it.instance.seeThrough.x = r->seeThrough();
+    it.seeThrough = r->seeThrough() > 0.0f;
     it.bounds = r->bounds();
     it.layer = r->gameObject()->layer();
     it.visible = visible;
@@ -677,7 +684,7 @@ bool GLRenderer::renderShadows(const Camera& camera, CameraFrame& f) {
   for (std::uint32_t i : casters) {
     const Item& it = items_[i];
     if (!lightFrustum.intersects(it.bounds)) continue;
-    BatchKey key{it.mesh, 0u, false, false, false};
+    BatchKey key{it.mesh, 0u, false, false, false, false};
     auto [pos, inserted] = batchIndex_.try_emplace(key, batches_.size());
     if (inserted) batches_.push_back({key, {}});
     Batch& b = batches_[pos->second];
@@ -789,8 +796,8 @@ void GLRenderer::drawPits(const Camera& camera, const CameraFrame& f) {
   stats_.triangles += static_cast<std::int64_t>(pitMesh_.triangleCount()) * n;
 }
 
-void GLRenderer::drawBatch(const BatchKey& key, std::size_t first, int count) {
-  meshShader_.set("uLit", key.lit ? 1 : 0);
+void GLRenderer::drawBatch(const GLShader& shader, const BatchKey& key, std::size_t first, int count) {
+  shader.set("uLit", key.lit ? 1 : 0);
   glActiveTexture(GL_TEXTURE0 + kAlbedoUnit);
   glBindTexture(GL_TEXTURE_2D, key.texture);
   // A mirroring transform turns the winding over; the front face follows it.
@@ -807,7 +814,8 @@ void GLRenderer::drawOpaque(const CameraFrame& f) {
   for (std::uint32_t i : f.visible) {
     const Item& it = items_[i];
     if (it.transparent) continue;
-    BatchKey key{it.mesh, it.texture, it.lit, it.lit && it.receiveShadows && f.shadows, it.mirrored};
+    BatchKey key{it.mesh,     it.texture,   it.lit, it.lit && it.receiveShadows && f.shadows,
+                 it.mirrored, it.seeThrough};
     auto [pos, inserted] = batchIndex_.try_emplace(key, batches_.size());
     if (inserted) batches_.push_back({key, {}});
     Batch& b = batches_[pos->second];
@@ -815,16 +823,24 @@ void GLRenderer::drawOpaque(const CameraFrame& f) {
     b.items.push_back(i);
   }
   if (used.empty()) return;
+  // Solid batches first, so each shader is set up once.
+  std::stable_partition(used.begin(), used.end(),
+                        [&](std::size_t bi) { return !batches_[bi].key.seeThrough; });
   staging_.clear();
   for (std::size_t bi : used)
     for (std::uint32_t i : batches_[bi].items) staging_.push_back(items_[i].instance);
   instances_.upload(staging_.data(), staging_.size() * sizeof(GLInstance));
-  setSceneUniforms(meshShader_, f);
+  const GLShader* current = nullptr;
   std::size_t first = 0;
   for (std::size_t bi : used) {
     const Batch& b = batches_[bi];
-    meshShader_.set("uShadows", b.key.receiveShadows ? 1 : 0);
-    drawBatch(b.key, first, static_cast<int>(b.items.size()));
+    const GLShader& shader = shaderFor(b.key);
+    if (current != &shader) {
+      setSceneUniforms(shader, f);
+      current = &shader;
+    }
+    shader.set("uShadows", b.key.receiveShadows ? 1 : 0);
+    drawBatch(shader, b.key, first, static_cast<int>(b.items.size()));
     first += b.items.size();
   }
   glFrontFace(GL_CCW);
@@ -865,23 +881,25 @@ void GLRenderer::drawTransparent(const Camera& camera, const CameraFrame& f) {
     }
     // A run of neighbours that draw alike becomes one instanced call, still in back-to-front order.
     const Item& head = items_[entries[i].item];
-    BatchKey key{head.mesh, head.texture, head.lit, head.lit && head.receiveShadows && f.shadows,
-                 head.mirrored};
+    BatchKey key{head.mesh,     head.texture,   head.lit, head.lit && head.receiveShadows && f.shadows,
+                 head.mirrored, head.seeThrough};
     staging_.clear();
     std::size_t j = i;
     while (j < entries.size() && !entries[j].system) {
       const Item& it = items_[entries[j].item];
-      BatchKey k{it.mesh, it.texture, it.lit, it.lit && it.receiveShadows && f.shadows, it.mirrored};
+      BatchKey k{it.mesh,     it.texture,   it.lit, it.lit && it.receiveShadows && f.shadows,
+                 it.mirrored, it.seeThrough};
       if (!(k == key)) break;
       staging_.push_back(it.instance);
       ++j;
     }
     instances_.upload(staging_.data(), staging_.size() * sizeof(GLInstance));
-    setSceneUniforms(meshShader_, f);
-    meshShader_.set("uShadows", key.receiveShadows ? 1 : 0);
+    const GLShader& shader = shaderFor(key);
+    setSceneUniforms(shader, f);
+    shader.set("uShadows", key.receiveShadows ? 1 : 0);
     blendAlpha();
     glEnable(GL_CULL_FACE);
-    drawBatch(key, 0, static_cast<int>(staging_.size()));
+    drawBatch(shader, key, 0, static_cast<int>(staging_.size()));
     i = j;
   }
   glDepthMask(GL_TRUE);

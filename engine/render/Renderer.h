@@ -38,7 +38,7 @@ class Renderer : public Component {
 
   // The share of the renderer's pixels left out in an even screen-door pattern, 0 (solid) to 1 (gone):
   // what stands in front of something the viewer must keep seeing reads as a ghost of itself without
-  // any sorting, and still batches with solid copies. Values outside 0..1 are clamped.
+  // any sorting. Values outside 0..1 are clamped.
   float seeThrough() const { return seeThrough_; }
   void setSeeThrough(float share);
 

@@ -177,7 +177,6 @@ TEST_F(GLRendererTest, SeeThroughRendererLeavesItsShareOfPixelsToWhatIsBehind) {
   EXPECT_TRUE(near(at(gltest::kWidth / 2, gltest::kHeight / 2), {255, 0, 0}, 2) ||
               near(at(gltest::kWidth / 2, gltest::kHeight / 2), {0, 0, 255}, 2))
       << "pixels are either dropped or drawn whole, never blended";
-  EXPECT_EQ(renderer_->stats().drawCalls, 1) << "solid and see-through copies of a mesh share a draw";
 }
 
 TEST_F(GLRendererTest, TexturesComeFromTheLibraryTheRightWayUp) {
