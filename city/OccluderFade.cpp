@@ -54,6 +54,25 @@ void OccluderFade::apply(Faded& f) const {
     if (engine::MeshRenderer* mr = r.get()) mr->setSeeThrough(f.share);
 }
 
+void OccluderFade::watch(engine::GameObject* root) {
+  if (root) watched_.emplace_back(root);
+}
+
+OccluderFade::Faded& OccluderFade::entryFor(engine::GameObject* g, bool mapObject) {
+  auto it = std::find_if(faded_.begin(), faded_.end(), [g](const Faded& f) { return f.object.get() == g; });
+  if (it != faded_.end()) return *it;
+  Faded f;
+  f.object = engine::Handle<engine::GameObject>(g);
+  f.mapObject = mapObject;
+  if (mapObject)
+    for (engine::MeshRenderer* mr : g->getComponentsInChildren<engine::MeshRenderer>())
+      f.renderers.emplace_back(mr);
+  else if (auto* mr = g->getComponent<engine::MeshRenderer>())
+    f.renderers.emplace_back(mr);
+  faded_.push_back(std::move(f));
+  return faded_.back();
+}
+
 void OccluderFade::lateUpdate() {
   engine::RenderScene* scene = engine::Engine::current().findSystem<engine::RenderScene>();
   if (!scene || !scene->cullEachFrame()) return;
@@ -71,24 +90,21 @@ void OccluderFade::lateUpdate() {
       engine::GameObject* g = u->gameObject();
       // Swallowed objects fall through the opening: they are what the player wants to watch.
       if (g->layer() != CityLayers::Unit || !g->activeInHierarchy()) continue;
-      if (!hides(worldBox(*u), eye, centre, radius)) continue;
-      auto it =
-          std::find_if(faded_.begin(), faded_.end(), [g](const Faded& f) { return f.object.get() == g; });
-      if (it == faded_.end()) {
-        Faded f;
-        f.object = engine::Handle<engine::GameObject>(g);
-        for (engine::MeshRenderer* mr : g->getComponentsInChildren<engine::MeshRenderer>())
-          f.renderers.emplace_back(mr);
-        faded_.push_back(std::move(f));
-        it = std::prev(faded_.end());
-      }
-      it->wanted = true;
+      if (hides(worldBox(*u), eye, centre, radius)) entryFor(g, true).wanted = true;
+    }
+    for (const auto& w : watched_) {
+      engine::GameObject* root = w.get();
+      if (!root || !root->activeInHierarchy()) continue;
+      for (engine::MeshRenderer* mr : root->getComponentsInChildren<engine::MeshRenderer>())
+        if (mr->enabled() && hides(mr->bounds(), eye, centre, radius))
+          entryFor(mr->gameObject(), false).wanted = true;
     }
   }
 
   const float step = engine::Time::unscaledDeltaTime() / kFadeSeconds * kShare;
   for (Faded& f : faded_) {
-    const float target = f.wanted && f.object && f.object->layer() == CityLayers::Unit ? kShare : 0.0f;
+    const bool standing = f.object && (!f.mapObject || f.object->layer() == CityLayers::Unit);
+    const float target = f.wanted && standing ? kShare : 0.0f;
     f.share = f.share < target ? std::min(target, f.share + step) : std::max(target, f.share - step);
     apply(f);
   }

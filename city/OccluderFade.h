@@ -15,8 +15,10 @@ class Unit;
 // Keeps the player's hole in sight: once per frame, after the camera has followed the hole, every
 // map object that stands between the main camera and the hole, or so close to the camera that it
 // would fill the view, is drawn see-through; it turns solid again once it is out of the way. The
-// change eases over fadeSeconds so that objects do not flicker at the edge of the sight line.
-// Windowless runs draw nothing, and so skip the work.
+// change eases over kFadeSeconds so that objects do not flicker at the edge of the sight line.
+// Watched objects that are no map objects (the crown, which grows with the hole it hovers over) are
+// judged piece by piece, each renderer by its own box. Windowless runs draw nothing, and so skip the
+// work.
 class OccluderFade : public engine::Component {
  public:
   static constexpr float kShare = 0.72f;        // pixels left out of a see-through object
@@ -34,6 +36,9 @@ class OccluderFade : public engine::Component {
   // The object's box on the map: its collider's box in world space.
   static engine::Bounds worldBox(const Unit& unit);
 
+  // Also keeps the renderers under this object out of the way (each judged alone).
+  void watch(engine::GameObject* root);
+
   // Objects currently drawn see-through, for tests and reports.
   std::size_t fadedCount() const;
 
@@ -46,11 +51,14 @@ class OccluderFade : public engine::Component {
     std::vector<engine::Handle<engine::MeshRenderer>> renderers;
     float share = 0.0f;
     bool wanted = false;
+    bool mapObject = false;  // swallowed map objects turn solid: the player watches them fall
   };
   Hole* playerHole() const;
   void apply(Faded& f) const;
+  Faded& entryFor(engine::GameObject* g, bool mapObject);
 
   std::vector<Faded> faded_;
+  std::vector<engine::Handle<engine::GameObject>> watched_;
 };
 
 }  // namespace city

@@ -115,6 +115,9 @@ void buildCityScene() {
   match->directionalLight = GameObject::find("Directional Light");
   city::CrownTrack* crown = city::buildCrown();
   match->crownTrack = crown;
+  // The crown grows with the hole it hovers over: over the player's, it must not hide it.
+  if (GameObject* cam = GameObject::find("Main Camera"))
+    if (auto* fade = cam->getComponent<city::OccluderFade>()) fade->watch(crown->gameObject());
   engine::Handle<city::GameMenu> matchRef(match);
 
   engine::ui::Canvas* menuCanvas = UiFactory::canvas("MenuCanvas", 20);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "city/OccluderFade.h"
+#include "engine/render/MeshRenderer.h"
+#include "tests/city/MatchFixture.h"
 
 using namespace city;
 using engine::Bounds;
@@ -34,6 +36,46 @@ TEST(OccluderFadeTest, WhatStandsBetweenTheCameraAndTheHole) {
       {"a low shed under the camera", building(0, -21, 4, 2), 1.5f, false},
   };
   for (const Case& c : cases) EXPECT_EQ(OccluderFade::hides(c.b, eye, hole, c.holeRadius), c.hides) << c.what;
+}
+
+class OccluderFadeScene : public citytest::CityTest {};
+
+TEST_F(OccluderFadeScene, ObjectsInTheWayEaseToSeeThroughAndBackAndFallingOnesTurnSolid) {
+  camera->setPosition(Vec3(0, 21, -21));
+  camera->setEulerAngles(Vec3(45, 0, 0));
+  auto* fade = camera->gameObject()->addComponent<OccluderFade>();
+  city::Hole* player = hole(0, 0);
+  player->isPlayer = true;
+  city::Unit* tower = prop(0, -10, Vec3(6, 20, 6), false);
+  auto* towerLook = tower->gameObject()->addComponent<engine::MeshRenderer>();
+  city::Unit* aside = prop(40, 40, Vec3(6, 20, 6), false);
+  auto* asideLook = aside->gameObject()->addComponent<engine::MeshRenderer>();
+  // A watched object: one piece over the line of sight, one far from it.
+  engine::GameObject* crown = engine::GameObject::create("crown");
+  engine::GameObject* over = engine::GameObject::create("over", crown->transform());
+  over->transform()->setPosition(Vec3(0, 8, -8));
+  auto* overLook = over->addComponent<engine::MeshRenderer>();
+  engine::GameObject* away = engine::GameObject::create("away", crown->transform());
+  away->transform()->setPosition(Vec3(-30, 8, 30));
+  auto* awayLook = away->addComponent<engine::MeshRenderer>();
+  fade->watch(crown);
+
+  frames(2);
+  EXPECT_GT(towerLook->seeThrough(), 0.0f) << "eases in";
+  EXPECT_LT(towerLook->seeThrough(), OccluderFade::kShare);
+  seconds(0.5f);
+  EXPECT_FLOAT_EQ(towerLook->seeThrough(), OccluderFade::kShare);
+  EXPECT_FLOAT_EQ(overLook->seeThrough(), OccluderFade::kShare);
+  EXPECT_EQ(asideLook->seeThrough(), 0.0f);
+  EXPECT_EQ(awayLook->seeThrough(), 0.0f);
+  EXPECT_EQ(fade->fadedCount(), 2u);
+
+  tower->gameObject()->setLayer(city::CityLayers::Falling);  // swallowed: watched falling, solid
+  over->transform()->setPosition(Vec3(30, 8, 30));
+  seconds(0.5f);
+  EXPECT_EQ(towerLook->seeThrough(), 0.0f);
+  EXPECT_EQ(overLook->seeThrough(), 0.0f);
+  EXPECT_EQ(fade->fadedCount(), 0u);
 }
 
 }  // namespace
