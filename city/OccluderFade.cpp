@@ -20,13 +20,37 @@ namespace city {
 using engine::Bounds;
 using engine::Vec3;
 
-bool OccluderFade::hides(const Bounds& box, const Vec3& eye, const Vec3& holeCentre, float holeRadius) {
+bool OccluderFade::hides(const Bounds& box, const Vec3& eye, const Vec3& holeCentre, float holeRadius,
+                         const Projection* view) {
   const float radius = std::max(holeRadius, 0.0f);
   if (box.max().y - holeCentre.y < std::max(1.0f, radius * 0.35f)) return false;
-  const Vec3 nearest = glm::clamp(eye, box.min(), box.max());
-  if (glm::length(nearest - eye) < kNearShare * glm::length(holeCentre - eye)) return true;
+  const float toBox = glm::length(glm::clamp(eye, box.min(), box.max()) - eye);
+  const float toHole = glm::length(holeCentre - eye);
+  if (toBox < kNearShare * toHole) return true;
   const engine::SightCone cone{eye, holeCentre, kEyeRadius, radius};
-  return cone.intersects(box);
+  if (cone.intersects(box)) return true;
+  return view && *view && toBox < toHole && viewShare(box, *view) >= kFillShare;
+}
+
+float OccluderFade::viewShare(const Bounds& box, const Projection& view) {
+  const Vec3 lo = box.min(), hi = box.max();
+  engine::Vec2 a(1.0f), b(0.0f);
+  int behind = 0;
+  for (int i = 0; i < 8; ++i) {
+    const Vec3 corner((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
+    const Vec3 v = view(corner);
+    if (v.z <= 0.0f) {
+      ++behind;
+      continue;
+    }
+    a = glm::min(a, engine::Vec2(v));
+    b = glm::max(b, engine::Vec2(v));
+  }
+  if (behind == 8) return 0.0f;
+  if (behind > 0) return 1.0f;
+  a = glm::clamp(a, engine::Vec2(0.0f), engine::Vec2(1.0f));
+  b = glm::clamp(b, engine::Vec2(0.0f), engine::Vec2(1.0f));
+  return std::max(0.0f, b.x - a.x) * std::max(0.0f, b.y - a.y);
 }
 
 Bounds OccluderFade::worldBox(const Unit& unit) {
@@ -86,11 +110,12 @@ void OccluderFade::lateUpdate() {
     float radius = std::abs(hole->transform()->lossyScale().x) * 0.5f;
     if (const auto* opening = hole->gameObject()->getComponentInChildren<engine::GroundOpening>())
       radius = opening->worldRadius();
+    const Projection view = [cam](const Vec3& w) { return cam->worldToViewportPoint(w); };
     for (Unit* u : Unit::list) {
       engine::GameObject* g = u->gameObject();
       // Swallowed objects fall through the opening: they are what the player wants to watch.
       if (g->layer() != CityLayers::Unit || !g->activeInHierarchy()) continue;
-      if (hides(worldBox(*u), eye, centre, radius)) entryFor(g, true).wanted = true;
+      if (hides(worldBox(*u), eye, centre, radius, &view)) entryFor(g, true).wanted = true;
     }
     for (const auto& w : watched_) {
       engine::GameObject* root = w.get();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -28,11 +29,22 @@ class OccluderFade : public engine::Component {
   // Objects within this share of the camera's distance to the hole crowd the view.
   static constexpr float kNearShare = 0.45f;
 
-  // Whether an object with this world box hides a hole of this radius (centre on the ground) from
-  // the eye. Things lower than about a third of the hole's radius (at least a unit) hide no more than
-  // a sliver of its near rim, and are left alone.
+  // Objects nearer than the hole that cover this share of the view fill the screen.
+  static constexpr float kFillShare = 0.3f;
+
+  // World point to viewport (x, y in 0..1 across the view, z the depth in front of the eye).
+  using Projection = std::function<engine::Vec3(const engine::Vec3&)>;
+
+  // Whether an object with this world box is in the way of a hole of this radius (centre on the
+  // ground) seen from the eye: it meets the sight cone, crowds the eye, or (given the view's
+  // projection) stands nearer than the hole and covers kFillShare of the view. Things lower than
+  // about a third of the hole's radius (at least a unit) hide no more than a sliver of its near rim,
+  // and are left alone.
   static bool hides(const engine::Bounds& box, const engine::Vec3& eye, const engine::Vec3& holeCentre,
-                    float holeRadius);
+                    float holeRadius, const Projection* view = nullptr);
+  // The share of the view the box covers: the rectangle round its projected corners, clipped to the
+  // view; 1 when it reaches round behind the eye, 0 when it is wholly behind.
+  static float viewShare(const engine::Bounds& box, const Projection& view);
   // The object's box on the map: its collider's box in world space.
   static engine::Bounds worldBox(const Unit& unit);
 

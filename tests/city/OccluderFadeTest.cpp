@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "city/OccluderFade.h"
+
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 #include "engine/render/MeshRenderer.h"
 #include "tests/city/MatchFixture.h"
 
@@ -36,6 +40,36 @@ TEST(OccluderFadeTest, WhatStandsBetweenTheCameraAndTheHole) {
       {"a low shed under the camera", building(0, -21, 4, 2), 1.5f, false},
   };
   for (const Case& c : cases) EXPECT_EQ(OccluderFade::hides(c.b, eye, hole, c.holeRadius), c.hides) << c.what;
+}
+
+TEST(OccluderFadeTest, NearerThanTheHoleAndFillingTheView) {
+  const Vec3 eye(0, 21, -21), hole(0, 0, 0);
+  // The follow camera's view: looking at the hole, 50 degrees high, 16:9.
+  const Vec3 f = glm::normalize(hole - eye), r(1, 0, 0), u = glm::cross(f, r);
+  const float t = std::tan(glm::radians(25.0f)), aspect = 16.0f / 9.0f;
+  const OccluderFade::Projection view = [&](const Vec3& w) {
+    const Vec3 d = w - eye;
+    const float z = glm::dot(d, f);
+    return Vec3(0.5f + 0.5f * glm::dot(d, r) / (z * t * aspect), 0.5f + 0.5f * glm::dot(d, u) / (z * t), z);
+  };
+  struct Case {
+    const char* what;
+    Bounds b;
+    bool withView;
+  };
+  const Case cases[] = {
+      {"a tower block beside the way, nearer than the hole", building(-16, 0, 10, 40), true},
+      {"the same block past the hole", building(-16, 30, 10, 40), false},
+      {"a kiosk near the camera, off the line", building(9, -9, 3, 4), false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(OccluderFade::hides(c.b, eye, hole, 1.5f)) << c.what << ": not in the sight line";
+    EXPECT_EQ(OccluderFade::hides(c.b, eye, hole, 1.5f, &view), c.withView) << c.what;
+  }
+  EXPECT_FLOAT_EQ(OccluderFade::viewShare(building(0, -60, 4, 4), view), 0.0f) << "behind the eye";
+  EXPECT_FLOAT_EQ(OccluderFade::viewShare(building(0, -21, 4, 30), view), 1.0f) << "round the eye";
+  EXPECT_GT(OccluderFade::viewShare(building(0, 0, 2, 1), view), 0.0f);
+  EXPECT_LT(OccluderFade::viewShare(building(0, 0, 2, 1), view), 0.05f);
 }
 
 class OccluderFadeScene : public citytest::CityTest {};
