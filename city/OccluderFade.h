@@ -30,7 +30,7 @@ class OccluderFade : public engine::Component {
   static constexpr float kNearShare = 0.45f;
 
   // Objects nearer than the hole that cover this share of the view fill the screen.
-  static constexpr float kFillShare = 0.3f;
+  static constexpr float kFillShare = 0.2f;
 
   // World point to viewport (x, y in 0..1 across the view, z the depth in front of the eye).
   using Projection = std::function<engine::Vec3(const engine::Vec3&)>;
