@@ -65,6 +65,14 @@ void Hole::awake() {
 }
 
 void Hole::start() {
+  // Rings and arrows of overlapping holes lie on the same ground: each hole's sit a little higher
+  // than the one before, so they overlap cleanly instead of flickering into each other.
+  for (engine::MeshRenderer* r : {circleImage.get(), arrowImage.get()})
+    if (r) {
+      Vec3 p = r->transform()->localPosition();
+      p.y += ringStep * static_cast<float>(std::max(uniqID, 0));
+      r->transform()->setLocalPosition(p);
+    }
   holeExitArray.clear();
   for (HoleExit* e : gameObject()->getComponentsInChildren<HoleExit>(true)) holeExitArray.emplace_back(e);
   botHole = gameObject()->getComponent<BotHole>();

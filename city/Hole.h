@@ -37,6 +37,7 @@ class Hole : public engine::Component {
   static constexpr float growthCap = 80.0f;    // x scale above which a hole stops growing
   static constexpr float cameraCap = 150.0f;   // cameraY above which the camera stops rising
   static constexpr float growSeconds = 0.15f;  // length of the growth animation
+  static constexpr float ringStep = 0.012f;    // height between the rings of successive holes
 
   int uniqID = -1;
   bool isPlayer = false;

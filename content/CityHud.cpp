@@ -28,6 +28,8 @@ using engine::ui::UiFactory;
 namespace {
 
 const Color kShade{0.08f, 0.10f, 0.16f, 0.55f};
+const Color kStandings{0.92f, 0.94f, 0.98f, 0.78f};
+const Color kOutline{0.04f, 0.05f, 0.09f, 0.9f};
 
 engine::ui::Text* label(Transform* parent, const std::string& name, const Placement& p,
                         const std::string& text, int size, TextAnchor align = TextAnchor::MiddleCenter) {
@@ -70,17 +72,23 @@ city::GameMenu* buildCityHud(Transform* canvas) {
   // Score panel: the mini leaderboard and its button, top left.
   GameObject* score =
       UiFactory::panel(p, "ScorePanel", Placement::at({0.0f, 1.0f}, {330, 204}, {16, -16}), Color::clear);
+  // A light panel, and a dark outline round every label: the palette's dark colours read against the
+  // panel, its light ones against the outline.
   GameObject* board = UiFactory::image(score->transform(), "MiniLeaderboard",
-                                       Placement::at({0.0f, 1.0f}, {330, 164}, {0, 0}), kShade)
+                                       Placement::at({0.0f, 1.0f}, {330, 164}, {0, 0}), kStandings)
                           ->gameObject();
   for (int i = 0; i < city::GameMenu::miniRowsNeeded; ++i) {
     const float y = -14.0f - 36.0f * static_cast<float>(i);
-    menu->nameTextArray.push_back(label(board->transform(), "Name" + std::to_string(i),
-                                        Placement::at({0.0f, 1.0f}, {220, 32}, {14, y}), "", 22,
-                                        TextAnchor::MiddleLeft));
-    menu->scoreTextArray.push_back(label(board->transform(), "Score" + std::to_string(i),
-                                         Placement::at({1.0f, 1.0f}, {90, 32}, {-14, y}), "", 22,
-                                         TextAnchor::MiddleRight));
+    engine::ui::Text* name =
+        label(board->transform(), "Name" + std::to_string(i), Placement::at({0.0f, 1.0f}, {220, 32}, {14, y}),
+              "", 22, TextAnchor::MiddleLeft);
+    engine::ui::Text* points =
+        label(board->transform(), "Score" + std::to_string(i),
+              Placement::at({1.0f, 1.0f}, {90, 32}, {-14, y}), "", 22, TextAnchor::MiddleRight);
+    name->setOutline(kOutline, 1.5f);
+    points->setOutline(kOutline, 1.5f);
+    menu->nameTextArray.push_back(name);
+    menu->scoreTextArray.push_back(points);
   }
   menu->miniLeaderboardPanel = board;
   engine::ui::Button* toggle = UiFactory::button(score->transform(), "LeaderboardButton",
@@ -125,6 +133,10 @@ city::GameMenu* buildCityHud(Transform* canvas) {
   tint->slider = menu->teamSlider.get();
   tint->team1 = menu->team1Image.get();
   tint->team2 = menu->team2Image.get();
+
+  // The arrows keep off the clock, the standings and the bars under the clock (each while shown).
+  for (GameObject* g : {clock, board, toggle->gameObject(), percent, team})
+    arrows->addKeepClear(engine::ui::RectTransform::of(g));
 
   // Only the buttons take the pointer: everything else lets touches through to the stick below.
   for (GameObject* root : {panel, indicators})

@@ -6,6 +6,7 @@
 #include "city/CityLayers.h"
 #include "city/CrownTrack.h"
 #include "city/GameMenu.h"
+#include "city/OccluderFade.h"
 #include "city/Unit.h"
 #include "city/control_joystick.h"
 #include "content/CityAutoplay.h"
@@ -27,6 +28,7 @@
 #include "engine/render/RenderScene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/OffScreenIndicator.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UICamera.h"
 #include "engine/ui/UiFactory.h"
@@ -76,6 +78,7 @@ void buildWorld() {
   camera->setFieldOfView(50.0f);
   camera->setClipPlanes(0.5f, 1200.0f);
   camera->setBackgroundColor(Color::fromBytes(142, 204, 240));
+  cam->addComponent<city::OccluderFade>();
 
   GameObject* sun = GameObject::create("Directional Light");
   sun->transform()->setEulerAngles({52.0f, -30.0f, 0.0f});
@@ -128,6 +131,9 @@ void buildCityScene() {
   match->directionalLight = GameObject::find("Directional Light");
   city::CrownTrack* crown = city::buildCrown();
   match->crownTrack = crown;
+  // The crown grows with the hole it hovers over: over the player's, it must not hide it.
+  if (GameObject* cam = GameObject::find("Main Camera"))
+    if (auto* fade = cam->getComponent<city::OccluderFade>()) fade->watch(crown->gameObject());
   engine::Handle<city::GameMenu> matchRef(match);
 
   engine::ui::Canvas* menuCanvas = UiFactory::canvas("MenuCanvas", 20);
@@ -159,10 +165,12 @@ void buildCityScene() {
   popup.resumeButton->defaultButton = true;
   // A pause control on the match screen opens the quit prompt, as the back key does.
   engine::Handle<frontend::PopupMenu> popupRef(popup.menu);
-  UiFactory::button(match->transform(), "PauseButton", Placement::at({1.0f, 1.0f}, {64, 64}, {-16, -16}),
-                    "II", Color{0.08f, 0.10f, 0.16f, 0.55f}, Color::white, [popupRef] {
-                      if (frontend::PopupMenu* p = popupRef.get()) p->OpenMenu();
-                    });
+  engine::ui::Button* pause =
+      UiFactory::button(match->transform(), "PauseButton", Placement::at({1.0f, 1.0f}, {64, 64}, {-16, -16}),
+                        "II", Color{0.08f, 0.10f, 0.16f, 0.55f}, Color::white, [popupRef] {
+                          if (frontend::PopupMenu* p = popupRef.get()) p->OpenMenu();
+                        });
+  match->offScreenArrow->addKeepClear(engine::ui::RectTransform::of(pause->gameObject()));
 
   // Settings at the main menu's lower right, the coin balance under its top band; the rating prompt
   // over everything. Web and Windows/macOS layouts swap the settings button for the web menu.

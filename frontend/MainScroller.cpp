@@ -66,12 +66,12 @@ void MainScroller::buildCells(ui::CarouselList& carousel) {
     cell.icon = ui::UiFactory::image(t, "Icon", Placement::at({0.5f, 0.66f}, {120.0f, 120.0f}), Color::white);
     cell.icon->setRaycastTarget(false);
     cell.icon->setPreserveAspect(true);
-    cell.label = ui::UiFactory::text(t, "Label", Placement::at({0.5f, 0.34f}, {220.0f, 48.0f}),
+    cell.label = ui::UiFactory::text(t, "Label", Placement::at({0.5f, 0.34f}, {190.0f, 48.0f}),
                                      std::string(modeMessages[static_cast<std::size_t>(index % modeCount)]),
                                      34, Color::white);
-    cell.score = ui::UiFactory::text(t, "Score", Placement::at({0.5f, 0.19f}, {220.0f, 34.0f}), "", 26,
+    cell.score = ui::UiFactory::text(t, "Score", Placement::at({0.5f, 0.19f}, {190.0f, 34.0f}), "", 26,
                                      Color::fromBytes(255, 226, 120));
-    cell.second = ui::UiFactory::text(t, "Second", Placement::at({0.5f, 0.08f}, {220.0f, 28.0f}), "", 20,
+    cell.second = ui::UiFactory::text(t, "Second", Placement::at({0.5f, 0.08f}, {190.0f, 28.0f}), "", 20,
                                       Color::fromBytes(200, 230, 255));
     self->cells_.push_back(cell);
     return b->gameObject();

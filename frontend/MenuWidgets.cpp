@@ -51,9 +51,13 @@ GameObject* screenPanel(Transform* parent, const std::string& name, Color backdr
 }
 
 // A carousel's viewport: a transparent picture (presses between cells start drags too) that clips.
-ui::CarouselList* carousel(Transform* parent, const std::string& name, const Placement& p, Vec2 cellSize,
-                           float spacing) {
-  ui::Image* view = UiFactory::image(parent, name, p, Color::clear);
+// It is exactly an odd number of cells wide, so that with the selected cell centred every cell is
+// either wholly in view or wholly out of it.
+ui::CarouselList* carousel(Transform* parent, const std::string& name, Vec2 offset, Vec2 cellSize,
+                           float spacing, int shownCells) {
+  const float width =
+      cellSize.x * static_cast<float>(shownCells) + spacing * static_cast<float>(shownCells - 1);
+  ui::Image* view = UiFactory::image(parent, name, centre({width, cellSize.y}, offset), Color::clear);
   view->gameObject()->addComponent<ui::RectMask>();
   ui::CarouselList* list = view->gameObject()->addComponent<ui::CarouselList>();
   list->setCellSize(cellSize);
@@ -119,17 +123,19 @@ MainMenuParts buildMainMenu(Transform* canvas, std::vector<std::string> modeIcon
   ui::RectTransform::of(modeObject)
       ->set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
   MainScroller* modes = modeObject->addComponent<MainScroller>();
-  modes->list = carousel(root, "ModeList", centre({1040.0f, 300.0f}, {0.0f, 40.0f}), {230.0f, 290.0f}, 24.0f);
+  // Five cells: all four modes stay in view whichever is selected but the first or the last.
+  modes->list = carousel(root, "ModeList", {0.0f, 40.0f}, {200.0f, 290.0f}, 20.0f, 5);
   ui::Text* info = UiFactory::text(root, "ModeInfo", centre({400.0f, 24.0f}, {0.0f, -118.0f}), "", 16,
                                    Color::fromBytes(255, 255, 255, 90));
   // The selector's informational line is for logs and tests, not for the player.
   info->gameObject()->setActive(false);
   modes->infoText = info;
   engine::Handle<MainScroller> modeHandle(modes);
-  arrow(root, "ModePrevious", centre({72.0f, 120.0f}, {-580.0f, 40.0f}), "<", [modeHandle] {
+  // Beside the list, never over a cell.
+  arrow(root, "ModePrevious", centre({72.0f, 120.0f}, {-590.0f, 40.0f}), "<", [modeHandle] {
     if (modeHandle) modeHandle->previous();
   });
-  arrow(root, "ModeNext", centre({72.0f, 120.0f}, {580.0f, 40.0f}), ">", [modeHandle] {
+  arrow(root, "ModeNext", centre({72.0f, 120.0f}, {590.0f, 40.0f}), ">", [modeHandle] {
     if (modeHandle) modeHandle->next();
   });
   menu->scroller = modes;
@@ -142,15 +148,15 @@ MainMenuParts buildMainMenu(Transform* canvas, std::vector<std::string> modeIcon
   ui::RectTransform::of(timeObject)
       ->set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
   MainTextScroller* times = timeObject->addComponent<MainTextScroller>();
-  times->list = carousel(root, "TimeList", centre({440.0f, 64.0f}, {0.0f, -194.0f}), {120.0f, 60.0f}, 12.0f);
+  times->list = carousel(root, "TimeList", {0.0f, -194.0f}, {120.0f, 60.0f}, 12.0f, 3);
   UiFactory::panel(root, "TimeMarker", centre({124.0f, 4.0f}, {0.0f, -228.0f}), kArrow)
       ->getComponent<ui::Image>()
       ->setRaycastTarget(false);
   engine::Handle<MainTextScroller> timeHandle(times);
-  arrow(root, "TimePrevious", centre({56.0f, 56.0f}, {-262.0f, -194.0f}), "<", [timeHandle] {
+  arrow(root, "TimePrevious", centre({56.0f, 56.0f}, {-236.0f, -194.0f}), "<", [timeHandle] {
     if (timeHandle) timeHandle->previous();
   });
-  arrow(root, "TimeNext", centre({56.0f, 56.0f}, {262.0f, -194.0f}), ">", [timeHandle] {
+  arrow(root, "TimeNext", centre({56.0f, 56.0f}, {236.0f, -194.0f}), ">", [timeHandle] {
     if (timeHandle) timeHandle->next();
   });
   menu->timeScroller = times;

@@ -71,7 +71,7 @@ bool GLMesh::upload(const MeshData& mesh) {
   glEnableVertexAttribArray(kUv);
   glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                         reinterpret_cast<const void*>(offsetof(Vertex, uv)));
-  for (int a = kModel; a <= kUvTransform; ++a) {
+  for (int a = kModel; a <= kSeeThrough; ++a) {
     glEnableVertexAttribArray(static_cast<GLuint>(a));
     glVertexAttribDivisor(static_cast<GLuint>(a), 1);
   }
@@ -97,6 +97,8 @@ void GLMesh::drawInstanced(unsigned instanceBuffer, std::size_t first, int count
                         reinterpret_cast<const void*>(base + offsetof(GLInstance, color)));
   glVertexAttribPointer(kUvTransform, 4, GL_FLOAT, GL_FALSE, sizeof(GLInstance),
                         reinterpret_cast<const void*>(base + offsetof(GLInstance, uvTransform)));
+  glVertexAttribPointer(kSeeThrough, 4, GL_FLOAT, GL_FALSE, sizeof(GLInstance),
+                        reinterpret_cast<const void*>(base + offsetof(GLInstance, seeThrough)));
   glDrawElementsInstanced(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr, count);
 }
 

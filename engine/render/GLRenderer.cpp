@@ -45,6 +45,7 @@ layout(location = 2) in vec2 aUv;
 layout(location = 3) in mat4 iModel;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iUvTransform;
+layout(location = 9) in vec4 iSeeThrough;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform float uNormalOffset;
@@ -53,6 +54,7 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vLight;
+out float vSeeThrough;
 void main() {
   vec4 world = iModel * vec4(aPosition, 1.0);
   mat3 m = mat3(iModel);
@@ -63,6 +65,7 @@ void main() {
   vNormal = n;
   vUv = aUv * iUvTransform.xy + iUvTransform.zw;
   vColor = iColor;
+  vSeeThrough = iSeeThrough.x;
   // Looking the shadow up a little off the surface keeps a surface from shadowing itself.
   vLight = uLightViewProj * vec4(world.xyz + n * uNormalOffset, 1.0);
   gl_Position = uViewProj * world;
@@ -109,8 +112,19 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vLight;
+in float vSeeThrough;
 out vec4 fragColor;
+// An ordered 4 x 4 threshold: dropping the pixels under the see-through share spreads the holes evenly.
+float screenDoor(vec2 p) {
+  const float m[16] = float[16](0.0, 8.0, 2.0, 10.0, 12.0, 4.0, 14.0, 6.0, 3.0, 11.0, 1.0, 9.0, 15.0, 7.0,
+                                13.0, 5.0);
+  ivec2 i = ivec2(mod(p, 4.0));
+  return (m[i.x + i.y * 4] + 0.5) / 16.0;
+}
 void main() {
+#ifdef SCREEN_DOOR
+  if (screenDoor(gl_FragCoord.xy) < vSeeThrough) discard;
+#endif
   vec4 c = texture(uTexture, vUv) * vColor;
   vec3 rgb = uLit == 1 ? shade(c.rgb, normalize(vNormal), vLight) : c.rgb;
   fragColor = vec4(rgb * pitShade(vWorld.y), c.a);
@@ -212,8 +226,9 @@ void main() {
 }
 )";
 
-std::string fragmentWithLighting(std::string_view body) {
-  return std::string("#version 330 core\n") + std::string(kLighting) + std::string(body);
+std::string fragmentWithLighting(std::string_view body, std::string_view defines = {}) {
+  return std::string("#version 330 core\n") + std::string(defines) + std::string(kLighting) +
+         std::string(body);
 }
 
 Vec4 toVec4(const Color& c) {
@@ -261,7 +276,7 @@ struct GLRenderer::CameraFrame {
 std::size_t GLRenderer::BatchKeyHash::operator()(const BatchKey& k) const {
   std::size_t h = std::hash<const void*>{}(k.mesh);
   h ^= std::hash<unsigned>{}(k.texture) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-  h ^= (k.lit ? 1u : 0u) | (k.receiveShadows ? 2u : 0u) | (k.mirrored ? 4u : 0u);
+  h ^= (k.lit ? 1u : 0u) | (k.receiveShadows ? 2u : 0u) | (k.mirrored ? 4u : 0u) | (k.seeThrough ? 8u : 0u);
   return h;
 }
 
@@ -300,6 +315,9 @@ bool GLRenderer::init() {
     return false;
   }
   bool ok = meshShader_.build("mesh", kMeshVertex, fragmentWithLighting(kMeshFragment));
+  ok = screenDoorShader_.build("screen door", kMeshVertex,
+                               fragmentWithLighting(kMeshFragment, "#define SCREEN_DOOR 1\n")) &&
+       ok;
   ok = groundShader_.build("ground", kMeshVertex, fragmentWithLighting(kGroundFragment)) && ok;
   ok = pitShader_.build("pit", kMeshVertex, fragmentWithLighting(kPitFragment)) && ok;
   ok = shadowShader_.build("shadow", kShadowVertex, kShadowFragment) && ok;
@@ -458,6 +476,8 @@ void GLRenderer::gatherItems() {
     it.instance.model = r->transform()->localToWorldMatrix();
     it.instance.color = toVec4(m.color);
     it.instance.uvTransform = Vec4(m.textureScale, m.textureOffset);
+    it.instance.seeThrough.x = r->seeThrough();
+    it.seeThrough = r->seeThrough() > 0.0f;
     it.bounds = r->bounds();
     it.layer = r->gameObject()->layer();
     it.visible = visible;
@@ -664,7 +684,7 @@ bool GLRenderer::renderShadows(const Camera& camera, CameraFrame& f) {
   for (std::uint32_t i : casters) {
     const Item& it = items_[i];
     if (!lightFrustum.intersects(it.bounds)) continue;
-    BatchKey key{it.mesh, 0u, false, false, false};
+    BatchKey key{it.mesh, 0u, false, false, false, false};
     auto [pos, inserted] = batchIndex_.try_emplace(key, batches_.size());
     if (inserted) batches_.push_back({key, {}});
     Batch& b = batches_[pos->second];
@@ -776,8 +796,8 @@ void GLRenderer::drawPits(const Camera& camera, const CameraFrame& f) {
   stats_.triangles += static_cast<std::int64_t>(pitMesh_.triangleCount()) * n;
 }
 
-void GLRenderer::drawBatch(const BatchKey& key, std::size_t first, int count) {
-  meshShader_.set("uLit", key.lit ? 1 : 0);
+void GLRenderer::drawBatch(const GLShader& shader, const BatchKey& key, std::size_t first, int count) {
+  shader.set("uLit", key.lit ? 1 : 0);
   glActiveTexture(GL_TEXTURE0 + kAlbedoUnit);
   glBindTexture(GL_TEXTURE_2D, key.texture);
   // A mirroring transform turns the winding over; the front face follows it.
@@ -794,7 +814,8 @@ void GLRenderer::drawOpaque(const CameraFrame& f) {
   for (std::uint32_t i : f.visible) {
     const Item& it = items_[i];
     if (it.transparent) continue;
-    BatchKey key{it.mesh, it.texture, it.lit, it.lit && it.receiveShadows && f.shadows, it.mirrored};
+    BatchKey key{it.mesh,     it.texture,   it.lit, it.lit && it.receiveShadows && f.shadows,
+                 it.mirrored, it.seeThrough};
     auto [pos, inserted] = batchIndex_.try_emplace(key, batches_.size());
     if (inserted) batches_.push_back({key, {}});
     Batch& b = batches_[pos->second];
@@ -802,16 +823,24 @@ void GLRenderer::drawOpaque(const CameraFrame& f) {
     b.items.push_back(i);
   }
   if (used.empty()) return;
+  // Solid batches first, so each shader is set up once.
+  std::stable_partition(used.begin(), used.end(),
+                        [&](std::size_t bi) { return !batches_[bi].key.seeThrough; });
   staging_.clear();
   for (std::size_t bi : used)
     for (std::uint32_t i : batches_[bi].items) staging_.push_back(items_[i].instance);
   instances_.upload(staging_.data(), staging_.size() * sizeof(GLInstance));
-  setSceneUniforms(meshShader_, f);
+  const GLShader* current = nullptr;
   std::size_t first = 0;
   for (std::size_t bi : used) {
     const Batch& b = batches_[bi];
-    meshShader_.set("uShadows", b.key.receiveShadows ? 1 : 0);
-    drawBatch(b.key, first, static_cast<int>(b.items.size()));
+    const GLShader& shader = shaderFor(b.key);
+    if (current != &shader) {
+      setSceneUniforms(shader, f);
+      current = &shader;
+    }
+    shader.set("uShadows", b.key.receiveShadows ? 1 : 0);
+    drawBatch(shader, b.key, first, static_cast<int>(b.items.size()));
     first += b.items.size();
   }
   glFrontFace(GL_CCW);
@@ -852,23 +881,25 @@ void GLRenderer::drawTransparent(const Camera& camera, const CameraFrame& f) {
     }
     // A run of neighbours that draw alike becomes one instanced call, still in back-to-front order.
     const Item& head = items_[entries[i].item];
-    BatchKey key{head.mesh, head.texture, head.lit, head.lit && head.receiveShadows && f.shadows,
-                 head.mirrored};
+    BatchKey key{head.mesh,     head.texture,   head.lit, head.lit && head.receiveShadows && f.shadows,
+                 head.mirrored, head.seeThrough};
     staging_.clear();
     std::size_t j = i;
     while (j < entries.size() && !entries[j].system) {
       const Item& it = items_[entries[j].item];
-      BatchKey k{it.mesh, it.texture, it.lit, it.lit && it.receiveShadows && f.shadows, it.mirrored};
+      BatchKey k{it.mesh,     it.texture,   it.lit, it.lit && it.receiveShadows && f.shadows,
+                 it.mirrored, it.seeThrough};
       if (!(k == key)) break;
       staging_.push_back(it.instance);
       ++j;
     }
     instances_.upload(staging_.data(), staging_.size() * sizeof(GLInstance));
-    setSceneUniforms(meshShader_, f);
-    meshShader_.set("uShadows", key.receiveShadows ? 1 : 0);
+    const GLShader& shader = shaderFor(key);
+    setSceneUniforms(shader, f);
+    shader.set("uShadows", key.receiveShadows ? 1 : 0);
     blendAlpha();
     glEnable(GL_CULL_FACE);
-    drawBatch(key, 0, static_cast<int>(staging_.size()));
+    drawBatch(shader, key, 0, static_cast<int>(staging_.size()));
     i = j;
   }
   glDepthMask(GL_TRUE);

@@ -107,6 +107,7 @@ class GLRenderer : public EngineSystem {
     bool castShadows = false;
     bool receiveShadows = false;
     bool mirrored = false;
+    bool seeThrough = false;
   };
   struct BatchKey {
     const GLMesh* mesh;
@@ -114,6 +115,9 @@ class GLRenderer : public EngineSystem {
     bool lit;
     bool receiveShadows;
     bool mirrored;
+    // Drawn with the screen-door shader; solid batches keep the one without discard, and with it
+    // the early depth test.
+    bool seeThrough = false;
     bool operator==(const BatchKey&) const = default;
   };
   struct BatchKeyHash {
@@ -146,7 +150,10 @@ class GLRenderer : public EngineSystem {
   void drawOpaque(const CameraFrame& f);
   void drawTransparent(const Camera& camera, const CameraFrame& f);
   void drawParticles(const ParticleSystem& p, const CameraFrame& f);
-  void drawBatch(const BatchKey& key, std::size_t first, int count);
+  void drawBatch(const GLShader& shader, const BatchKey& key, std::size_t first, int count);
+  const GLShader& shaderFor(const BatchKey& key) const {
+    return key.seeThrough ? screenDoorShader_ : meshShader_;
+  }
   void runOverlays();
   void releaseGl();
 
@@ -168,7 +175,7 @@ class GLRenderer : public EngineSystem {
   std::size_t cameraCount_ = 0;
   RenderStats stats_;
 
-  GLShader meshShader_, groundShader_, pitShader_, shadowShader_, particleShader_;
+  GLShader meshShader_, screenDoorShader_, groundShader_, pitShader_, shadowShader_, particleShader_;
   std::array<GLMesh, 8> builtin_;  // by MeshKind, Custom excluded
   GLMesh pitMesh_;
   std::unordered_map<const MeshData*, CustomMesh> customMeshes_;

@@ -26,6 +26,11 @@ Material& Renderer::material() {
   return *own_;
 }
 
+void Renderer::setSeeThrough(float share) {
+  // NaN reads as solid.
+  seeThrough_ = share > 0.0f ? (share < 1.0f ? share : 1.0f) : 0.0f;
+}
+
 Bounds Renderer::bounds() const {
   const Transform* t = transform();
   // Transform versions start at 1, so 0 always means "not computed".

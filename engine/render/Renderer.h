@@ -36,6 +36,12 @@ class Renderer : public Component {
   bool receiveShadows() const { return receiveShadows_; }
   void setReceiveShadows(bool on) { receiveShadows_ = on; }
 
+  // The share of the renderer's pixels left out in an even screen-door pattern, 0 (solid) to 1 (gone):
+  // what stands in front of something the viewer must keep seeing reads as a ghost of itself without
+  // any sorting. Values outside 0..1 are clamped.
+  float seeThrough() const { return seeThrough_; }
+  void setSeeThrough(float share);
+
   // Bounds in the object's own space.
   virtual Bounds localBounds() const = 0;
   // Bounds in world space: the local box through the object's transform, recomputed only when the
@@ -58,6 +64,7 @@ class Renderer : public Component {
   bool castShadows_ = true;
   bool receiveShadows_ = true;
   bool visible_ = false;
+  float seeThrough_ = 0.0f;
   mutable std::uint32_t cachedVersion_ = 0;
   mutable Bounds cached_;
 };

@@ -358,17 +358,31 @@ void UIRenderer::drawText(Frame& f, const Target& t, ui::Text& text, const ui::R
   if (!layout.quads.empty()) {
     const unsigned atlas = atlasFor(*font);
     const float inv = 1.0f / static_cast<float>(font->atlas().size());
-    for (const GlyphQuad& q : layout.quads) {
-      const Vec2 local[4] = {{rect.x + q.x0 / k, rect.y + q.y0 / k},
-                             {rect.x + q.x0 / k, rect.y + q.y1 / k},
-                             {rect.x + q.x1 / k, rect.y + q.y1 / k},
-                             {rect.x + q.x1 / k, rect.y + q.y0 / k}};
-      // Atlas rows run top to bottom as uploaded: the glyph's top is its first row.
-      const float u0 = static_cast<float>(q.atlasX) * inv, u1 = static_cast<float>(q.atlasX + q.atlasW) * inv;
-      const float vt = static_cast<float>(q.atlasY) * inv, vb = static_cast<float>(q.atlasY + q.atlasH) * inv;
-      const Vec2 uv[4] = {{u0, vb}, {u0, vt}, {u1, vt}, {u1, vb}};
-      emit(tt, UIBatcher::Glyph, atlas, local, uv, 4, color);
+    auto glyphs = [&](Vec2 shift, const Color& c) {
+      for (const GlyphQuad& q : layout.quads) {
+        const Vec2 local[4] = {{rect.x + q.x0 / k + shift.x, rect.y + q.y0 / k + shift.y},
+                               {rect.x + q.x0 / k + shift.x, rect.y + q.y1 / k + shift.y},
+                               {rect.x + q.x1 / k + shift.x, rect.y + q.y1 / k + shift.y},
+                               {rect.x + q.x1 / k + shift.x, rect.y + q.y0 / k + shift.y}};
+        // Atlas rows run top to bottom as uploaded: the glyph's top is its first row.
+        const float u0 = static_cast<float>(q.atlasX) * inv,
+                    u1 = static_cast<float>(q.atlasX + q.atlasW) * inv;
+        const float vt = static_cast<float>(q.atlasY) * inv,
+                    vb = static_cast<float>(q.atlasY + q.atlasH) * inv;
+        const Vec2 uv[4] = {{u0, vb}, {u0, vt}, {u1, vt}, {u1, vb}};
+        emit(tt, UIBatcher::Glyph, atlas, local, uv, 4, c);
+      }
+    };
+    if (const float w = text.outlineWidth(); w > 0.0f) {
+      // Eight shifted copies underneath make the outline; whole pixels keep it crisp.
+      const float step = std::max(1.0f, std::round(w * k)) / k;
+      Color oc = text.outlineColor();
+      oc.a *= alpha * text.tint().a;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+          if (dx != 0 || dy != 0) glyphs(Vec2(static_cast<float>(dx), static_cast<float>(dy)) * step, oc);
     }
+    glyphs(Vec2(0.0f), color);
     stats_.glyphs += static_cast<int>(layout.quads.size());
   }
 

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/math/MathUtil.h"
+#include "engine/ui/ArrowLayout.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/UICamera.h"
 
@@ -42,6 +43,22 @@ const OffScreenIndicator::Indicator* OffScreenIndicator::indicatorFor(const Tran
   return nullptr;
 }
 
+void OffScreenIndicator::addKeepClear(RectTransform* widget) {
+  if (!widget) {
+    Log::warning("OffScreenIndicator: ignored a keep-clear area for no widget");
+    return;
+  }
+  keepClear_.emplace_back(widget);
+}
+
+std::vector<Rect> OffScreenIndicator::keepClearRects() const {
+  std::vector<Rect> out;
+  for (const Handle<RectTransform>& h : keepClear_)
+    if (RectTransform* rt = h.get(); rt && rt->gameObject()->activeInHierarchy())
+      out.push_back(rt->screenRect());
+  return out;
+}
+
 void OffScreenIndicator::onEnable() {
   EventSystem::current().addRefresher(this, this);
 }
@@ -75,6 +92,18 @@ void OffScreenIndicator::refresh() {
     if (!ind.visible) continue;
     compute(ind, proj(g->transform()->position()), screen);
   }
+  std::vector<Indicator*> arrows;
+  std::vector<Vec2> wanted;
+  for (Indicator& ind : indicators_)
+    if (ind.visible && !ind.onScreen) {
+      arrows.push_back(&ind);
+      wanted.push_back(ind.position);
+    }
+  if (arrows.empty()) return;
+  const Vec2 inset = glm::min(Vec2(edgeMargin_), screen * 0.5f);
+  const Rect frame = Rect::fromMinMax(inset, screen - inset);
+  const std::vector<Vec2> placed = ArrowLayout::place(wanted, frame, keepClearRects(), arrowSize_);
+  for (std::size_t i = 0; i < arrows.size(); ++i) arrows[i]->position = placed[i];
 }
 
 void OffScreenIndicator::compute(Indicator& ind, const Vec3& v, Vec2 screen) const {

@@ -8,6 +8,8 @@
 #include "engine/math/Color.h"
 #include "engine/math/Types.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Rect.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
 
@@ -15,6 +17,10 @@ namespace engine::ui {
 // index as the style), every frame after the late updates it works out whether the target is on
 // screen and, when it is not, where on the screen's edge (inset by edgeMargin pixels) its arrow sits
 // and which way the arrow points. The renderer draws the arrows from indicators().
+//
+// Arrows stay on the border of the safe frame (the screen inset by edgeMargin) and clear of the
+// keep-clear widgets (the clock, panels, buttons): arrows that would cover one, or each other, are
+// moved along the border as little as will do (ArrowLayout). Each keeps pointing at its target.
 //
 // The projection comes from whoever owns the camera (UICamera, or one set here). A target behind the
 // camera projects mirrored through the centre; it is flipped back, so its arrow points the way the
@@ -50,6 +56,11 @@ class OffScreenIndicator : public Component, public EventSystem::Refresher {
   // Arrow size in pixels, for the renderer.
   float arrowSize() const { return arrowSize_; }
   void setArrowSize(float pixels) { arrowSize_ = pixels; }
+  // Widgets the arrows must not cover, while they are active (their rectangles on screen).
+  void addKeepClear(RectTransform* widget);
+  void clearKeepClear() { keepClear_.clear(); }
+  // The keep-clear rectangles on screen now, in pixels.
+  std::vector<Rect> keepClearRects() const;
   // Colour per style index (the match palette).
   void setStyleColors(std::vector<Color> colors) { styleColors_ = std::move(colors); }
   const std::vector<Color>& styleColors() const { return styleColors_; }
@@ -68,6 +79,7 @@ class OffScreenIndicator : public Component, public EventSystem::Refresher {
   float edgeMargin_ = 40.0f;
   float arrowSize_ = 48.0f;
   std::vector<Color> styleColors_;
+  std::vector<Handle<RectTransform>> keepClear_;
   bool warnedNoProjection_ = false;
 };
 

@@ -33,6 +33,14 @@ class Text : public Graphic {
   void setVerticalOverflow(VerticalWrapMode m) { vertical_ = m; }
   float lineSpacing() const { return lineSpacing_; }
   void setLineSpacing(float s) { lineSpacing_ = s; }
+  // An outline round every glyph (width in canvas units; 0, the default, for none) keeps coloured
+  // text readable on any background. Its colour's alpha follows the text's fading.
+  const Color& outlineColor() const { return outlineColor_; }
+  float outlineWidth() const { return outlineWidth_; }
+  void setOutline(const Color& color, float width) {
+    outlineColor_ = color;
+    outlineWidth_ = width > 0.0f ? width : 0.0f;
+  }
 
  private:
   std::string text_;
@@ -42,6 +50,8 @@ class Text : public Graphic {
   HorizontalWrapMode horizontal_ = HorizontalWrapMode::Wrap;
   VerticalWrapMode vertical_ = VerticalWrapMode::Truncate;
   float lineSpacing_ = 1.0f;
+  Color outlineColor_ = Color::black;
+  float outlineWidth_ = 0.0f;
 };
 
 }  // namespace engine::ui

@@ -31,6 +31,20 @@ class HoleTest : public CityTest {
   }
 };
 
+TEST_F(HoleTest, OverlappingHolesDrawTheirRingsAtDistinctHeights) {
+  std::vector<float> heights;
+  for (int i = 0; i < 8; ++i) hole(0, 0, 40);
+  frames(1);
+  for (Hole* h : Hole::InstanceArray) {
+    const float ring = h->circleImage->transform()->position().y;
+    EXPECT_GT(ring, 0.0f);
+    EXPECT_LT(ring, 0.2f) << "still flat on the ground";
+    for (float other : heights)
+      EXPECT_GT(std::fabs(ring - other), 0.01f) << "the depth test tells them apart";
+    heights.push_back(ring);
+  }
+}
+
 TEST_F(HoleTest, RegistryNamesAndStartValues) {
   Hole* a = hole(0, 0);
   Hole* b = hole(10, 0, 3.0f);

@@ -8,6 +8,7 @@
 #include "engine/ui/CarouselList.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "frontend/LoadingManager.h"
 #include "frontend/LoadingWidgets.h"
@@ -180,6 +181,40 @@ TEST_F(MainMenus, PreviousAndNextStopAtTheEndsAndChangesAreStoredAndAnnounced) {
   EXPECT_EQ(menu().selectedGameTime(), 110.0f);
   EXPECT_EQ(times().cellText(5)->color(), MainTextScroller::selectedColor);
   EXPECT_EQ(times().cellText(4)->color(), MainTextScroller::otherColor);
+}
+
+TEST_F(MainMenus, SelectorsShowWholeCellsBesideTheirArrows) {
+  build();
+  struct Selector {
+    ui::CarouselList* list;
+    const char* previous;
+    const char* next;
+  };
+  for (const Selector& sel : {Selector{modes().list.get(), "ModePrevious", "ModeNext"},
+                              Selector{times().list.get(), "TimePrevious", "TimeNext"}}) {
+    ui::RectTransform* view = ui::RectTransform::of(sel.list->gameObject());
+    for (const char* name : {sel.previous, sel.next}) {
+      GameObject* arrow = GameObject::find(name);
+      ASSERT_NE(arrow, nullptr) << name;
+      const ui::Rect overlap = view->screenRect().intersect(ui::RectTransform::of(arrow)->screenRect());
+      EXPECT_TRUE(overlap.width <= 0.0f || overlap.height <= 0.0f) << name << " covers the list";
+    }
+    for (int selected = 0; selected < sel.list->itemCount(); ++selected) {
+      sel.list->select(selected, false);
+      frames(1);
+      const ui::Rect v = view->screenRect();
+      int whole = 0;
+      for (int i = 0; i < sel.list->itemCount(); ++i) {
+        const ui::Rect c = ui::RectTransform::of(sel.list->cell(i))->screenRect();
+        const ui::Rect in = v.intersect(c);
+        const float shown = in.width * in.height, area = c.width * c.height;
+        EXPECT_TRUE(shown <= 0.01f || shown >= area - 0.01f)
+            << sel.previous << ": cell " << i << " is cut (" << shown / area << " shown) with " << selected;
+        whole += shown > 0.01f ? 1 : 0;
+      }
+      EXPECT_GE(whole, 2) << "the selected cell and at least one neighbour";
+    }
+  }
 }
 
 TEST_F(MainMenus, ModeCellsShowTheRecordsOfTheCurrentMapAndFollowAMapChange) {

@@ -155,6 +155,30 @@ TEST_F(GLRendererTest, TransparentQuadBlendsOverWhatIsBehind) {
   EXPECT_TRUE(near(centre(), {64, 64, 128}, 3));
 }
 
+TEST_F(GLRendererTest, SeeThroughRendererLeavesItsShareOfPixelsToWhatIsBehind) {
+  camera({0, 0, 0});
+  shape(MeshKind::Box, {0, 0, 10}, Color{0, 0, 1, 1}, false, Vec3(8.0f));
+  MeshRenderer* front = shape(MeshKind::Box, {0, 0, 5}, Color{1, 0, 0, 1}, false, Vec3(2.0f));
+  // An 8 x 8 block in the middle: two whole periods of the pattern.
+  auto redShare = [&] {
+    int red = 0;
+    for (int y = gltest::kHeight / 2 - 4; y < gltest::kHeight / 2 + 4; ++y)
+      for (int x = gltest::kWidth / 2 - 4; x < gltest::kWidth / 2 + 4; ++x)
+        red += near(at(x, y), {255, 0, 0}, 2) ? 1 : 0;
+    return red / 64.0f;
+  };
+  for (float share : {0.0f, 0.25f, 0.75f, 1.0f}) {
+    front->setSeeThrough(share);
+    frame();
+    EXPECT_FLOAT_EQ(redShare(), 1.0f - share) << "see-through " << share;
+  }
+  front->setSeeThrough(0.5f);
+  frame();
+  EXPECT_TRUE(near(at(gltest::kWidth / 2, gltest::kHeight / 2), {255, 0, 0}, 2) ||
+              near(at(gltest::kWidth / 2, gltest::kHeight / 2), {0, 0, 255}, 2))
+      << "pixels are either dropped or drawn whole, never blended";
+}
+
 TEST_F(GLRendererTest, TexturesComeFromTheLibraryTheRightWayUp) {
   camera({0, 0, 0});
   auto& library = engine_->system<TextureLibrary>();

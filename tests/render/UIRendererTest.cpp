@@ -289,6 +289,25 @@ TEST_F(UIRendererTest, StrayControlCharactersDrawNothingExtra) {
   EXPECT_EQ(render().inked(0, 0, kW, kH), 0) << "empty text draws nothing";
 }
 
+TEST_F(UIRendererTest, AnOutlineRingsTheGlyphsInItsOwnColour) {
+  Text* t = label(root(), "Play", Color::white, 60, Vec2(800, 200));
+  const Shot plain = render();
+  auto count = [](const Shot& s, auto pred) {
+    int n = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) n += pred(s.at(x, y)) ? 1 : 0;
+    return n;
+  };
+  auto black = [](const Rgb& c) { return c.r < 8 && c.g < 8 && c.b < 8; };
+  auto white = [](const Rgb& c) { return c.r > 247 && c.g > 247 && c.b > 247; };
+  EXPECT_EQ(count(plain, black), 0);
+  t->setOutline(Color::black, 2.0f);
+  const Shot ringed = render();
+  EXPECT_GT(count(ringed, black), 100) << "a black ring round the white letters";
+  EXPECT_GT(count(ringed, white), count(plain, white) / 3) << "the letters themselves stay on top";
+  EXPECT_GT(ringed.inked(0, 0, kW, kH), plain.inked(0, 0, kW, kH));
+}
+
 TEST_F(UIRendererTest, OffScreenIndicatorArrowSitsAtTheEdgePointingOut) {
   auto* ind = GameObject::create("Indicators")->addComponent<OffScreenIndicator>();
   ind->setStyleColors({Color{1, 0, 1, 1}});

@@ -54,17 +54,16 @@ TEST_F(Overlay, ArrowsSitOnTheInsetEdgeAndPointAtTheTarget) {
       {"behind and to the left", Vec3(-5, 0, -10), false, true, Vec2(50, 300), 180},
       {"straight behind", Vec3(0, 0, -10), false, true, Vec2(500, 50), -90},
   };
+  // One target at a time: arrows that would meet are spread apart (below).
   std::vector<Transform*> targets;
   int style = 0;
   for (const Case& c : cases) {
+    indicator->clear();
     targets.push_back(target(c.world));
     indicator->add(targets.back(), style++ % 2);
-  }
-  frame();
-  for (std::size_t i = 0; i < targets.size(); ++i) {
-    const auto* ind = indicator->indicatorFor(targets[i]);
+    frame();
+    const auto* ind = indicator->indicatorFor(targets.back());
     ASSERT_NE(ind, nullptr);
-    const Case& c = cases[i];
     EXPECT_TRUE(ind->visible) << c.name;
     EXPECT_EQ(ind->onScreen, c.onScreen) << c.name;
     EXPECT_EQ(ind->behind, c.behind) << c.name;
@@ -72,7 +71,33 @@ TEST_F(Overlay, ArrowsSitOnTheInsetEdgeAndPointAtTheTarget) {
     EXPECT_NEAR(ind->position.y, c.position.y, 1e-2f) << c.name;
     EXPECT_NEAR(ind->angle, c.angle, 1e-3f) << c.name;
   }
-  EXPECT_EQ(indicator->indicatorFor(targets[1])->color, Color::fromBytes(42, 24, 255)) << "style 1";
+  EXPECT_EQ(indicator->indicatorFor(targets.back())->color, Color::fromBytes(42, 24, 255)) << "style 1";
+}
+
+TEST_F(Overlay, ArrowsKeepOffShownWidgetsAndEachOther) {
+  // A panel on the right edge, where both targets' arrows would sit (950, 300).
+  Canvas* canvas = makeCanvas();
+  GameObject* panel =
+      widget(of(canvas), Vec2(120, 200), Vec2(0, 0), Vec2(1, 0.5f), Vec2(1, 0.5f), Vec2(1, 0.5f));
+  indicator->addKeepClear(RectTransform::of(panel));
+  Transform* a = target(Vec3(30, 0, 10));
+  Transform* b = target(Vec3(40, 0, 10));
+  indicator->add(a, 0);
+  indicator->add(b, 1);
+  frame();
+  const Rect r = RectTransform::of(panel)->screenRect();
+  const Vec2 pa = indicator->indicatorFor(a)->position, pb = indicator->indicatorFor(b)->position;
+  for (Vec2 p : {pa, pb}) {
+    EXPECT_NEAR(p.x, 950.0f, 1e-2f) << "still on the right edge";
+    EXPECT_TRUE(p.y < r.y || p.y > r.max().y) << "off the panel: " << p.y;
+  }
+  EXPECT_GT(std::fabs(pa.y - pb.y), indicator->arrowSize()) << "and apart";
+  EXPECT_NEAR(indicator->indicatorFor(a)->angle, 0.0f, 1e-3f) << "pointing where the target is";
+
+  panel->setActive(false);
+  frame();
+  EXPECT_NEAR(indicator->indicatorFor(a)->position.y + indicator->indicatorFor(b)->position.y, 600.0f, 1e-2f)
+      << "a hidden panel keeps nothing clear: the pair parts evenly round their spot";
 }
 
 TEST_F(Overlay, IndicatorsFollowTheirTargetsLifetime) {
