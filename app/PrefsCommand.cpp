@@ -78,15 +78,19 @@ int usage(std::ostream& err) {
   return 2;
 }
 
-bool openOk(const engine::SqliteSettingsStore& store, std::ostream& err) {
-  if (store.isOpen()) return true;
-  err << "gobble prefs: cannot open the settings file " << store.path().string() << "\n";
-  return false;
+// What opening did to a damaged file, said once; the store's own log is not shown by the command.
+void reportMovedAside(const engine::SqliteSettingsStore& store, std::ostream& err) {
+  if (store.movedAsidePath().empty()) return;
+  err << "gobble prefs: the settings file " << store.path().string() << " was unusable (" << store.problem()
+      << "); kept it as " << store.movedAsidePath().string() << " and recovered " << store.recoveredRows()
+      << " of its rows into a new one\n";
 }
 
 int saveOrReport(engine::SqliteSettingsStore& store, std::ostream& err) {
   if (store.save()) return 0;
-  err << "gobble prefs: could not save the settings file " << store.path().string() << "\n";
+  err << "gobble prefs: could not save the settings file " << store.path().string() << ": "
+      << store.lastError() << "; nothing was changed\n";
+  store.setSaveOnClose(false);
   return 1;
 }
 
@@ -130,8 +134,24 @@ int runPrefsCommand(const std::vector<std::string>& args, const std::string& dat
     }
   }
 
-  engine::SqliteSettingsStore store(engine::SqliteSettingsStore::fileIn(dataDir));
-  if (!openOk(store, err)) return 1;
+  // Reading commands never change a file, not even a damaged one: they report it and fail.
+  const bool reading = verb == "list" || verb == "get";
+  engine::SqliteSettingsStore store(engine::SqliteSettingsStore::fileIn(dataDir),
+                                    reading ? engine::SqliteSettingsStore::Access::ReadOnly
+                                            : engine::SqliteSettingsStore::Access::ReadWrite);
+  if (reading && !store.problem().empty()) {
+    err << "gobble prefs: the settings file " << store.path().string() << " cannot be read ("
+        << store.problem() << "); it was left as it is\n";
+    return 1;
+  }
+  if (!reading) {
+    reportMovedAside(store, err);
+    if (!store.isOpen()) {
+      err << "gobble prefs: cannot open the settings file " << store.path().string() << ": "
+          << store.lastError() << "\n";
+      return 1;
+    }
+  }
 
   if (verb == "list") {
     for (const auto& e : store.keys())

@@ -1,0 +1,16 @@
+#pragma once
+
+// The exit statuses of `gobble`, as scripts of headless runs read them.
+namespace app::exit_status {
+
+constexpr int kOk = 0;
+// The window or the renderer could not start.
+constexpr int kFailed = 1;
+// The command line is wrong (unknown option, bad value, unknown scene or platform).
+constexpr int kUsage = 2;
+// The game's content (maps, bot names) is missing or damaged; nothing was played.
+constexpr int kContentMissing = 3;
+// The run played, but saving its progress at the end failed: what it changed is lost.
+constexpr int kProgressNotSaved = 4;
+
+}  // namespace app::exit_status
