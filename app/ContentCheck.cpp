@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "city/BotNameList.h"
 #include "content/CityMapLayout.h"
 #include "content/CityMaps.h"
 #include "engine/core/Engine.h"
@@ -56,17 +57,10 @@ std::string checkMap(const fs::path& path) {
 std::string checkBotNames(const fs::path& path) {
   std::string text, why;
   if (!readContent(path, text, why)) return why;
-  json doc = json::parse(text, nullptr, false);
-  if (doc.is_discarded()) return "is not valid JSON";
-  if (!doc.is_array()) return "is not a JSON array of names";
-  for (const json& e : doc) {
-    if (!e.is_object() || !e.contains("name")) continue;
-    const json& name = e["name"];
-    if (name.is_object() && name.contains("first") && name.contains("last") && name["first"].is_string() &&
-        name["last"].is_string())
-      return {};
-  }
-  return "holds no entry with name.first and name.last";
+  const city::BotNameList list = city::BotNameList::parse(text);
+  if (!list.isArray) return "is not a JSON array of names";
+  if (list.names.empty()) return "holds no entry with name.first and name.last";
+  return {};
 }
 
 }  // namespace

@@ -111,26 +111,12 @@ int runPrefsCommand(const std::vector<std::string>& args, const std::string& dat
   std::optional<SettingValue> newValue;
   if (verb == "set") {
     const std::string& type = args[2];
-    const std::string& text = args[3];
-    if (type == "int") {
-      if (auto v = parseInt(text))
-        newValue = *v;
-      else {
-        err << "gobble prefs: '" << text << "' is not a 32-bit integer\n";
-        return 2;
-      }
-    } else if (type == "float") {
-      if (auto v = parseFloat(text))
-        newValue = *v;
-      else {
-        err << "gobble prefs: '" << text << "' is not a number in the 32-bit float range\n";
-        return 2;
-      }
-    } else if (type == "string") {
-      newValue = text;
-    } else {
-      err << "gobble prefs: unknown type '" << type << "' (int, float or string)\n";
-      return usage(err);
+    std::string error;
+    newValue = parseSettingValue(type, args[3], error);
+    if (!newValue) {
+      err << "gobble prefs: " << error << "\n";
+      if (type != "int" && type != "float" && type != "string") return usage(err);
+      return 2;
     }
   }
 
@@ -181,6 +167,23 @@ int runPrefsCommand(const std::vector<std::string>& args, const std::string& dat
     return 1;
   }
   return saveOrReport(store, err);
+}
+
+std::optional<SettingValue> parseSettingValue(std::string_view type, std::string_view text,
+                                              std::string& error) {
+  const std::string shown(text);
+  if (type == "int") {
+    if (auto v = parseInt(text)) return SettingValue{*v};
+    error = "'" + shown + "' is not a 32-bit integer";
+  } else if (type == "float") {
+    if (auto v = parseFloat(text)) return SettingValue{*v};
+    error = "'" + shown + "' is not a number in the 32-bit float range";
+  } else if (type == "string") {
+    return SettingValue{shown};
+  } else {
+    error = "unknown type '" + std::string(type) + "' (int, float or string)";
+  }
+  return std::nullopt;
 }
 
 int runPrefsCommand(const std::vector<std::string>& args, const std::string& dataDir) {

@@ -70,6 +70,7 @@ fs::path executableDir() {
   return exe.parent_path();
 }
 
+#if defined(GOBBLE_SOURCE_DATA_DIR) && defined(GOBBLE_BUILD_DIR)
 bool isInside(const fs::path& inner, const fs::path& outer) {
   std::error_code ec;
   fs::path a = fs::weakly_canonical(inner, ec);
@@ -79,6 +80,7 @@ bool isInside(const fs::path& inner, const fs::path& outer) {
   auto [end, rest] = std::mismatch(b.begin(), b.end(), a.begin(), a.end());
   return end == b.end();
 }
+#endif
 
 // Where the resource folder is looked for, in order, each with why it is a candidate. The build names
 // its own source tree and install layout, so a build folder anywhere and an installed copy both find

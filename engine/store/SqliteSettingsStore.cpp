@@ -140,6 +140,14 @@ struct SqliteSettingsStore::Verdict {
   static Verdict fromCode(int rc, const std::string& text) { return {isDamage(rc) ? Unusable : Error, text}; }
 };
 
+std::string SqliteSettingsStore::readRow(sqlite3_stmt* stmt, SettingValue& out) {
+  return rowValue(stmt, out);
+}
+
+int SqliteSettingsStore::bindRow(sqlite3_stmt* stmt, const std::string& key, const SettingValue& value) {
+  return bindValue(stmt, key, value);
+}
+
 SqliteSettingsStore::SqliteSettingsStore(fs::path file, Access access)
     : path_(std::move(file)), readOnly_(access == Access::ReadOnly) {
   if (!path_.empty() && path_.is_relative()) path_ = fs::absolute(path_);
@@ -213,7 +221,7 @@ bool SqliteSettingsStore::open(const Changes* merge) {
     }
     close();
     if (v.kind == Verdict::Error) {
-      lastError_ = "cannot open it: " + v.text;
+      lastError_ = v.text;
       Log::error("settings file " + path_.string() + " cannot be opened: " + v.text);
       return false;
     }

@@ -11,6 +11,7 @@
 #include "engine/store/SettingsStore.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace engine {
 
@@ -41,6 +42,12 @@ class SqliteSettingsStore : public SettingsStore {
   static std::filesystem::path defaultDataDir();
   // The store file in this data folder, or in defaultDataDir() when the folder is empty.
   static std::filesystem::path fileIn(const std::filesystem::path& dataDir);
+
+  // One row as the file holds it, on a statement whose columns (or parameters) are key, type, value.
+  // readRow returns why the row cannot be one of ours, or "" with its value in `out`; bindRow returns
+  // an SQLite result code.
+  static std::string readRow(sqlite3_stmt* stmt, SettingValue& out);
+  static int bindRow(sqlite3_stmt* stmt, const std::string& key, const SettingValue& value);
 
   const std::filesystem::path& path() const { return path_; }
   // True while the file is open (false after a failed open, until a save manages to open it).
