@@ -182,7 +182,9 @@ int main(int argc, char** argv) {
   }
   engine::SettingsStore& store = engine::SettingsStore::current();
   const std::vector<std::string> unsaved = store.unsavedKeys();
-  if (!store.save()) {
+  // A run that changed nothing loses nothing, even when the file cannot be opened (the log says so).
+  const bool changed = store.hasUnsavedChanges();
+  if (!store.save() && changed) {
     std::string lost;
     for (const std::string& key : unsaved) lost += (lost.empty() ? "" : ", ") + key;
     std::fprintf(stderr,

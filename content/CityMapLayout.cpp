@@ -194,6 +194,7 @@ std::optional<CityMapLayout> CityMapLayout::parse(const json& doc, std::string& 
     };
     for (const RoadLayout& r : m.roads) {
       if (!onGround({r.a.x, r.a.y, r.b.x, r.b.y})) throw ParseError{"a road runs outside the map"};
+      if (!(r.width > 0.0f) || r.sidewalk < 0.0f) throw ParseError{"a road needs a width above 0"};
       if (r.width > 50.0f || r.sidewalk > 20.0f)
         throw ParseError{"a road is wider than 50 or its sidewalk than 20"};
     }

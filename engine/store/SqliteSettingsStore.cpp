@@ -383,9 +383,20 @@ std::vector<std::pair<std::string, SettingValue>> SqliteSettingsStore::salvage(c
   if (file.empty()) return rows;
   // Immutable: SQLite takes no lock and writes no journal, so the kept file stays exactly as it is.
   sqlite3* db = nullptr;
-  char* uri = sqlite3_mprintf("file:%s?immutable=1", file.c_str());
-  int rc = sqlite3_open_v2(uri, &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-  sqlite3_free(uri);
+  std::string uri = "file:";
+  for (char c : file.string()) {
+    // The characters a URI path cannot hold as they are.
+    if (c == '%' || c == '?' || c == '#') {
+      static constexpr char kHex[] = "0123456789abcdef";
+      uri += '%';
+      uri += kHex[(static_cast<unsigned char>(c) >> 4) & 0xf];
+      uri += kHex[static_cast<unsigned char>(c) & 0xf];
+    } else {
+      uri += c;
+    }
+  }
+  uri += "?immutable=1";
+  int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
   auto done = [&] {
     sqlite3_close_v2(db);
     return rows;

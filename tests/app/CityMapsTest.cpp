@@ -103,6 +103,8 @@ TEST(CityMapLayout, RefusesBrokenDocumentsWithAReason) {
          j["blocks"][0]["rect"] = {5, 5, 900, 39};
        },
        "a block lies outside the map"},
+      {"grid roads without width", [](json& j) { j["grid"]["width"] = 0; }, "a road needs a width above 0"},
+      {"grid sidewalk below 0", [](json& j) { j["grid"]["sidewalk"] = -2; }, "a road needs a width above 0"},
       {"road too wide", [](json& j) { j["grid"]["width"] = 80; }, "wider than 50"},
       {"weights that overflow",
        [](json& j) {

@@ -111,6 +111,10 @@ if [[ -n "${DISPLAY:-}" ]]; then
   "$GOBBLE" --scene showcase --screenshot "$DIR/shot.png" --at 1 --data-dir "$DIR" >/dev/null 2>&1
   check "screenshot run" 0 $?
   [[ -s "$DIR/shot.png" ]] || { echo "FAIL no screenshot written"; fails=$((fails + 1)); }
+  # Missing content is shown in the window instead of an empty city.
+  check "windowed without content" 3 \
+    "$(GOBBLE_DATA="$DIR/nocontent" status "$GOBBLE" --screenshot "$DIR/missing.png" --at 0.2 --data-dir "$DIR")"
+  [[ -s "$DIR/missing.png" ]] || { echo "FAIL no window shown for missing content"; fails=$((fails + 1)); }
 elif [[ -n "${GOBBLE_REQUIRE_DISPLAY:-}" ]]; then
   echo "FAIL a display was promised but DISPLAY is empty"; fails=$((fails + 1))
 fi

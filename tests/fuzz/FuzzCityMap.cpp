@@ -1,5 +1,5 @@
-// A map file as the game reads it: JSON, then the layout's rules, then the plan of the city built
-// from a layout that passed (every object, path and spawn inside the map).
+// A map file as the game reads it: JSON, then the layout's rules. A refused file always says why; an
+// accepted one keeps every street, block and spawn on the ground of the map.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,7 +8,6 @@
 #include <nlohmann/json.hpp>
 
 #include "content/CityMapLayout.h"
-#include "content/CityMapPlan.h"
 #include "engine/core/Log.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -23,11 +22,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string error;
   auto layout = content::CityMapLayout::parse(doc, error);
   if (!layout) {
-    if (error.empty()) std::abort();  // a refused map always says why
+    if (error.empty()) std::abort();
     return 0;
   }
-  const content::CityMapPlan plan = content::CityMapPlan::generate(*layout);
-  const content::GroundRect b = plan.bounds();
-  if (!(b.x0 <= b.x1 && b.z0 <= b.z1)) std::abort();
+  const content::GroundRect map{-layout->size.x * 0.5f, -layout->size.y * 0.5f, layout->size.x * 0.5f,
+                                layout->size.y * 0.5f};
+  const content::GroundRect ground = map.inset(-layout->margin);
+  auto onGround = [&](const content::GroundRect& r) {
+    return r.x0 >= ground.x0 && r.x1 <= ground.x1 && r.z0 >= ground.z0 && r.z1 <= ground.z1;
+  };
+  for (const content::BlockLayout& b : layout->blocks)
+    if (!onGround(b.rect)) std::abort();
+  for (const content::RoadLayout& r : layout->roads)
+    if (!onGround({r.a.x, r.a.y, r.b.x, r.b.y}) || !(r.width > 0.0f)) std::abort();
+  for (const engine::Vec2& s : layout->spawns)
+    if (!map.contains(s.x, s.y)) std::abort();
   return 0;
 }

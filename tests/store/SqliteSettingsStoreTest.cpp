@@ -243,9 +243,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SqliteSettingsStoreTest, ADamagedPageLosesOnlyItsOwnRows) {
+  // A folder name with the characters a file URI must escape.
+  const fs::path path = tmp.path() / "odd #1 ?%20" / "settings.db";
   std::map<std::string, SettingValue> original;
   {
-    SqliteSettingsStore store(file());
+    SqliteSettingsStore store(path);
     for (int i = 0; i < 50; ++i) {
       const std::string key = "key" + std::to_string(100 + i);  // same length: file order is key order
       if (i % 3 == 0) {
@@ -260,7 +262,7 @@ TEST_F(SqliteSettingsStoreTest, ADamagedPageLosesOnlyItsOwnRows) {
   }
   // Bit flips over the leaf page that holds key125, in the middle of the table: a leaf of an index
   // b-tree (a table without row ids) starts with the byte 10.
-  std::string bytes = readFile(file());
+  std::string bytes = readFile(path);
   constexpr std::size_t kPage = 4096;
   std::size_t damaged = 0;
   for (std::size_t p = 1; p < bytes.size() / kPage && !damaged; ++p)
@@ -268,9 +270,9 @@ TEST_F(SqliteSettingsStoreTest, ADamagedPageLosesOnlyItsOwnRows) {
       damaged = p;
   ASSERT_NE(damaged, 0u);
   for (std::size_t i = 0; i < kPage; i += 3) bytes[damaged * kPage + i] ^= static_cast<char>(0x5a);
-  writeFile(file(), bytes);
+  writeFile(path, bytes);
 
-  SqliteSettingsStore store(file());
+  SqliteSettingsStore store(path);
   ASSERT_TRUE(store.isOpen());
   ASSERT_FALSE(store.movedAsidePath().empty());
   EXPECT_EQ(readFile(store.movedAsidePath()), bytes) << "the damaged file is kept byte for byte";
@@ -285,7 +287,7 @@ TEST_F(SqliteSettingsStoreTest, ADamagedPageLosesOnlyItsOwnRows) {
   EXPECT_TRUE(Log::contains(LogLevel::Warning, "recovered " + std::to_string(kept) + " rows"));
 
   // They are in the new file at once, without waiting for a save.
-  SqliteSettingsStore again(file());
+  SqliteSettingsStore again(path);
   EXPECT_EQ(again.size(), static_cast<std::size_t>(kept));
   EXPECT_EQ(again.recoveredRows(), 0);
   EXPECT_EQ(again.getString("key101"), std::string(300, 'b'));
