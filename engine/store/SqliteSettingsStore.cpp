@@ -306,7 +306,12 @@ SqliteSettingsStore::Verdict SqliteSettingsStore::inspect(const Changes* merge) 
     rc = q.prepareCode() == SQLITE_OK ? sqlite3_step(q.get()) : q.prepareCode();
     if (rc != SQLITE_ROW) return Verdict::fromCode(rc, sqlite3_errmsg(db_));
     std::string result = columnBytes(q.get(), 0);
-    if (result != "ok") return {Verdict::Unusable, "damaged file: " + result};
+    if (result != "ok") {
+      // SQLite lists one problem a line; messages keep to one line.
+      std::string shown;
+      for (char c : result) shown += c == '\n' ? std::string("; ") : std::string(1, c);
+      return {Verdict::Unusable, "damaged file: " + shown};
+    }
   }
   if (!merge && loaded_) return Verdict::ok();
   return readRows(merge);
