@@ -1,6 +1,8 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cmath>
+#include <type_traits>
 
 namespace app {
 namespace {
@@ -9,7 +11,10 @@ template <class T>
 bool parseNumber(const std::string& text, T& out) {
   const char* end = text.data() + text.size();
   auto [p, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && p == end;
+  if (ec != std::errc() || p != end) return false;
+  // "nan" and "inf" parse as numbers but are no amount of anything.
+  if constexpr (std::is_floating_point_v<T>) return std::isfinite(out);
+  return true;
 }
 
 }  // namespace
@@ -39,7 +44,11 @@ const char* usageText() {
          "                     reach its widget fails the run (exit status 3)\n"
          "  --record FILE      write the player's presses, keys and drags to FILE as a script\n"
          "  --report FILE      write a JSON report of each finished city match to FILE\n"
-         "  --help             show this text\n";
+         "  --help             show this text\n"
+         "\n"
+         "exit status: 0 done, 1 the window could not open, 2 a wrong command line,\n"
+         "             3 a scripted action failed, 4 progress could not be saved,\n"
+         "             5 the game's content is missing or damaged\n";
 }
 
 Options parseCommandLine(const std::vector<std::string>& args) {
@@ -50,6 +59,15 @@ Options parseCommandLine(const std::vector<std::string>& args) {
       return std::nullopt;
     }
     return args[++i];
+  };
+  // An empty name would silently mean "the default" or "nothing": it is refused instead.
+  auto text = [&](std::size_t& i, const std::string& flag, const char* what) -> std::optional<std::string> {
+    auto v = value(i, flag);
+    if (v && v->empty()) {
+      o.error = flag + " needs " + what + ", not an empty text";
+      return std::nullopt;
+    }
+    return v;
   };
   for (std::size_t i = 0; i < args.size() && o.error.empty(); ++i) {
     const std::string& a = args[i];
@@ -64,33 +82,36 @@ Options parseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--seconds") {
       if (auto v = value(i, a)) {
         double s = 0;
-        if (!parseNumber(*v, s) || s < 0) o.error = "--seconds needs a number of seconds, not \"" + *v + "\"";
+        if (!parseNumber(*v, s) || s < 0)
+          o.error = "--seconds needs a finite, non-negative number of seconds, not \"" + *v + "\"";
         o.seconds = s;
       }
     } else if (a == "--frames") {
       if (auto v = value(i, a)) {
         long n = 0;
-        if (!parseNumber(*v, n) || n < 0) o.error = "--frames needs a whole number, not \"" + *v + "\"";
+        if (!parseNumber(*v, n) || n < 0)
+          o.error = "--frames needs a non-negative whole number, not \"" + *v + "\"";
         o.frames = n;
       }
     } else if (a == "--seed") {
       if (auto v = value(i, a)) {
         unsigned n = 0;
-        if (!parseNumber(*v, n)) o.error = "--seed needs a whole number, not \"" + *v + "\"";
+        if (!parseNumber(*v, n))
+          o.error = "--seed needs a whole number from 0 to 4294967295, not \"" + *v + "\"";
         o.seed = n;
       }
     } else if (a == "--data-dir") {
-      if (auto v = value(i, a)) o.dataDir = *v;
+      if (auto v = text(i, a, "a folder")) o.dataDir = *v;
     } else if (a == "--platform") {
-      if (auto v = value(i, a)) o.platform = *v;
+      if (auto v = text(i, a, "a platform name")) o.platform = *v;
     } else if (a == "--scene") {
-      if (auto v = value(i, a)) o.scene = *v;
+      if (auto v = text(i, a, "a scene name")) o.scene = *v;
     } else if (a == "--screenshot") {
-      if (auto v = value(i, a)) o.screenshot = *v;
+      if (auto v = text(i, a, "a file name")) o.screenshot = *v;
     } else if (a == "--at") {
       if (auto v = value(i, a)) {
         if (!parseNumber(*v, o.screenshotAt) || o.screenshotAt < 0)
-          o.error = "--at needs a number of seconds, not \"" + *v + "\"";
+          o.error = "--at needs a finite, non-negative number of seconds, not \"" + *v + "\"";
       }
     } else if (a == "--autoplay") {
       o.autoplay = true;
@@ -115,7 +136,7 @@ Options parseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--report") {
       if (auto v = value(i, a)) o.report = *v;
     } else if (a == "--log") {
-      if (auto v = value(i, a)) o.logFile = *v;
+      if (auto v = text(i, a, "a file name")) o.logFile = *v;
     } else {
       o.error = "unknown option \"" + a + "\"";
     }

@@ -78,15 +78,19 @@ int usage(std::ostream& err) {
   return 2;
 }
 
-bool openOk(const engine::SqliteSettingsStore& store, std::ostream& err) {
-  if (store.isOpen()) return true;
-  err << "gobble prefs: cannot open the settings file " << store.path().string() << "\n";
-  return false;
+// What opening did to a damaged file, said once; the store's own log is not shown by the command.
+void reportMovedAside(const engine::SqliteSettingsStore& store, std::ostream& err) {
+  if (store.movedAsidePath().empty()) return;
+  err << "gobble prefs: the settings file " << store.path().string() << " was unusable (" << store.problem()
+      << "); kept it as " << store.movedAsidePath().string() << " and recovered " << store.recoveredRows()
+      << " of its rows into a new one\n";
 }
 
 int saveOrReport(engine::SqliteSettingsStore& store, std::ostream& err) {
   if (store.save()) return 0;
-  err << "gobble prefs: could not save the settings file " << store.path().string() << "\n";
+  err << "gobble prefs: could not save the settings file " << store.path().string() << ": "
+      << store.lastError() << "; nothing was changed\n";
+  store.setSaveOnClose(false);
   return 1;
 }
 
@@ -107,31 +111,33 @@ int runPrefsCommand(const std::vector<std::string>& args, const std::string& dat
   std::optional<SettingValue> newValue;
   if (verb == "set") {
     const std::string& type = args[2];
-    const std::string& text = args[3];
-    if (type == "int") {
-      if (auto v = parseInt(text))
-        newValue = *v;
-      else {
-        err << "gobble prefs: '" << text << "' is not a 32-bit integer\n";
-        return 2;
-      }
-    } else if (type == "float") {
-      if (auto v = parseFloat(text))
-        newValue = *v;
-      else {
-        err << "gobble prefs: '" << text << "' is not a number in the 32-bit float range\n";
-        return 2;
-      }
-    } else if (type == "string") {
-      newValue = text;
-    } else {
-      err << "gobble prefs: unknown type '" << type << "' (int, float or string)\n";
-      return usage(err);
+    std::string error;
+    newValue = parseSettingValue(type, args[3], error);
+    if (!newValue) {
+      err << "gobble prefs: " << error << "\n";
+      if (type != "int" && type != "float" && type != "string") return usage(err);
+      return 2;
     }
   }
 
-  engine::SqliteSettingsStore store(engine::SqliteSettingsStore::fileIn(dataDir));
-  if (!openOk(store, err)) return 1;
+  // Reading commands never change a file, not even a damaged one: they report it and fail.
+  const bool reading = verb == "list" || verb == "get";
+  engine::SqliteSettingsStore store(engine::SqliteSettingsStore::fileIn(dataDir),
+                                    reading ? engine::SqliteSettingsStore::Access::ReadOnly
+                                            : engine::SqliteSettingsStore::Access::ReadWrite);
+  if (reading && !store.problem().empty()) {
+    err << "gobble prefs: the settings file " << store.path().string() << " cannot be read ("
+        << store.problem() << "); it was left as it is\n";
+    return 1;
+  }
+  if (!reading) {
+    reportMovedAside(store, err);
+    if (!store.isOpen()) {
+      err << "gobble prefs: cannot open the settings file " << store.path().string() << ": "
+          << store.lastError() << "\n";
+      return 1;
+    }
+  }
 
   if (verb == "list") {
     for (const auto& e : store.keys())
@@ -161,6 +167,23 @@ int runPrefsCommand(const std::vector<std::string>& args, const std::string& dat
     return 1;
   }
   return saveOrReport(store, err);
+}
+
+std::optional<SettingValue> parseSettingValue(std::string_view type, std::string_view text,
+                                              std::string& error) {
+  const std::string shown(text);
+  if (type == "int") {
+    if (auto v = parseInt(text)) return SettingValue{*v};
+    error = "'" + shown + "' is not a 32-bit integer";
+  } else if (type == "float") {
+    if (auto v = parseFloat(text)) return SettingValue{*v};
+    error = "'" + shown + "' is not a number in the 32-bit float range";
+  } else if (type == "string") {
+    return SettingValue{shown};
+  } else {
+    error = "unknown type '" + std::string(type) + "' (int, float or string)";
+  }
+  return std::nullopt;
 }
 
 int runPrefsCommand(const std::vector<std::string>& args, const std::string& dataDir) {

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/ContentCheck.h"
+#include "app/ExitStatus.h"
 #include "app/PrefsCommand.h"
 #include "app/ScriptedInput.h"
 #include "app/WindowedRun.h"
@@ -87,23 +89,26 @@ int main(int argc, char** argv) {
   app::Options o = app::parseCommandLine(args);
   if (!o.error.empty()) {
     std::fprintf(stderr, "gobble: %s\n\n%s", o.error.c_str(), app::usageText());
-    return 2;
+    return app::exit_status::kUsage;
   }
   if (o.help) {
     std::fputs(app::usageText(), stdout);
     return 0;
   }
 
+  if (o.isPrefs) {
+    // The command reports for itself, once; its reading verbs create no folder either.
+    engine::Log::setConsole(false);
+    return runPrefsCommand(o.prefs, o.dataDir, std::cout, std::cerr);
+  }
   if (!o.dataDir.empty()) engine::DataFolders::setPersistentDir(o.dataDir);
   const std::filesystem::path dataDir = engine::DataFolders::persistentDir();
-
-  if (o.isPrefs) return runPrefsCommand(o.prefs, dataDir.string(), std::cout, std::cerr);
 
   auto platform = engine::Platform::parse(o.platform);
   if (!platform) {
     std::fprintf(stderr, "gobble: unknown platform \"%s\"; known: %s\n", o.platform.c_str(),
                  engine::Platform::nameList().c_str());
-    return 2;
+    return app::exit_status::kUsage;
   }
   engine::Platform::setCurrent(*platform);
 
@@ -116,7 +121,7 @@ int main(int argc, char** argv) {
   }
   if (o.headless && !o.screenshot.empty()) {
     std::fprintf(stderr, "gobble: --screenshot draws the window, so it cannot be combined with --headless\n");
-    return 2;
+    return app::exit_status::kUsage;
   }
   if (!o.headless && !hasDisplay()) {
     std::fprintf(stderr,
@@ -128,7 +133,7 @@ int main(int argc, char** argv) {
 
   if (!o.logFile.empty() && !engine::Log::setFile(o.logFile)) {
     std::fprintf(stderr, "gobble: cannot write the log file %s\n", o.logFile.c_str());
-    return 2;
+    return app::exit_status::kUsage;
   }
   if (o.seed) engine::Random::seed(*o.seed);
 
@@ -186,9 +191,21 @@ int main(int argc, char** argv) {
       for (int i = 0; i < engine.scenes().sceneCount(); ++i)
         known += (i ? ", " : "") + engine.scenes().nameOf(i);
       std::fprintf(stderr, "gobble: unknown scene \"%s\"; known: %s\n", o.scene.c_str(), known.c_str());
-      return 2;
+      return app::exit_status::kUsage;
     }
     start = o.scene;
+  }
+
+  // Without its maps and names a match would be an empty plain: say what is missing instead.
+  if (auto problems = app::checkContent(); !problems.empty()) {
+    const std::string text = app::contentErrorText(problems);
+    for (const std::string& p : problems) engine::Log::write(engine::LogLevel::Error, "content: " + p);
+    std::fprintf(stderr, "gobble: %s", text.c_str());
+    if (!o.headless) {
+      app::showContentError(engine, text);
+      app::runWindowed(engine, o, g_stop);
+    }
+    return app::exit_status::kContentMissing;
   }
 
   engine.scenes().loadNow(start);
@@ -200,11 +217,25 @@ int main(int argc, char** argv) {
                               recorder.isOpen() ? &recorder : nullptr);
   }
   recorder.finish();
-  if (!engine::SettingsStore::current().save())
-    std::fprintf(stderr, "gobble: saved progress could not be written; see the log\n");
+  engine::SettingsStore& store = engine::SettingsStore::current();
+  const std::vector<std::string> unsaved = store.unsavedKeys();
+  // A run that changed nothing loses nothing, even when the file cannot be opened (the log says so).
+  const bool changed = store.hasUnsavedChanges();
+  if (!store.save() && changed) {
+    std::string lost;
+    for (const std::string& key : unsaved) lost += (lost.empty() ? "" : ", ") + key;
+    std::fprintf(stderr,
+                 "gobble: the progress of this run could not be saved to %s; lost the changes to %zu "
+                 "settings%s%s (see the log)\n",
+                 engine::SqliteSettingsStore::fileIn(dataDir).c_str(), unsaved.size(),
+                 lost.empty() ? "" : ": ", lost.c_str());
+    // Said once: the store's retry at exit would only repeat it.
+    if (auto* sqlite = dynamic_cast<engine::SqliteSettingsStore*>(&store)) sqlite->setSaveOnClose(false);
+    if (status == 0) status = app::exit_status::kProgressNotSaved;
+  }
   if (script && script->failed()) {
     std::fprintf(stderr, "gobble: %zu scripted action(s) failed\n", script->failures().size());
-    if (status == 0) status = 3;
+    if (status == 0) status = app::exit_status::kScriptFailed;
   }
   return status;
 }

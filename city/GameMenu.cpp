@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "city/BotHole.h"
+#include "city/BotNameList.h"
 #include "city/Hole.h"
 #include "city/InMatchReward.h"
 #include "city/LeaderCrown.h"
@@ -196,23 +197,15 @@ void GameMenu::readSettings() {
 
 std::vector<GameMenu::BotName> GameMenu::parseNames() {
   std::vector<BotName> names;
-  nlohmann::json doc = nlohmann::json::parse(userJson, nullptr, false);
-  if (doc.is_discarded() || !doc.is_array()) {
+  const BotNameList list = BotNameList::parse(userJson);
+  if (!list.isArray) {
     Log::warning(std::string("GameMenu: the bot name list is ") +
                  (userJson.empty() ? "empty" : "not a JSON array") + "; bots are named \"" + kGuest +
                  "\" and a number");
     return names;
   }
-  std::size_t bad = 0;
-  for (const nlohmann::json& e : doc) {
-    const nlohmann::json* name = e.is_object() && e.contains("name") ? &e["name"] : nullptr;
-    if (!name || !name->is_object() || !name->contains("first") || !name->contains("last") ||
-        !(*name)["first"].is_string() || !(*name)["last"].is_string()) {
-      ++bad;
-      continue;
-    }
-    names.push_back({(*name)["first"].get<std::string>(), (*name)["last"].get<std::string>()});
-  }
+  for (const BotNameList::Name& n : list.names) names.push_back({n.first, n.last});
+  const std::size_t bad = list.skipped;
   if (bad > 0)
     Log::warning("GameMenu: " + std::to_string(bad) +
                  " entries of the bot name list lack name.first or name.last; "

@@ -22,5 +22,7 @@ function(gobble_test name dir)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "GOBBLE_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  # Tests read the source tree's data, wherever the build folder is.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "GOBBLE_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+    ENVIRONMENT_MODIFICATION "GOBBLE_DATA=set:${CMAKE_SOURCE_DIR}/data")
 endfunction()

@@ -17,24 +17,33 @@ struct ParseError {
   std::string what;
 };
 
+// Map coordinates and sizes are small: anything beyond this is a typo, and would not fit in a float.
+constexpr double kFarthest = 100000.0;
+
+float toFloat(const json& v, const std::string& what) {
+  const double d = v.get<double>();
+  if (!(d >= -kFarthest && d <= kFarthest)) throw ParseError{what + " is out of range"};
+  return static_cast<float>(d);
+}
+
 float number(const json& j, const char* key, float fallback) {
   if (!j.contains(key)) return fallback;
   const json& v = j.at(key);
   if (!v.is_number()) throw ParseError{std::string("\"") + key + "\" must be a number"};
-  return v.get<float>();
+  return toFloat(v, std::string("\"") + key + "\"");
 }
 
 engine::Vec2 pair(const json& v, const std::string& what) {
   if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
     throw ParseError{what + " must be a pair of numbers [x, z]"};
-  return {v[0].get<float>(), v[1].get<float>()};
+  return {toFloat(v[0], what), toFloat(v[1], what)};
 }
 
 GroundRect rect(const json& v, const std::string& what) {
   if (!v.is_array() || v.size() != 4) throw ParseError{what + " must be [x0, z0, x1, z1]"};
   for (const json& n : v)
     if (!n.is_number()) throw ParseError{what + " must be [x0, z0, x1, z1]"};
-  GroundRect r{v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>()};
+  GroundRect r{toFloat(v[0], what), toFloat(v[1], what), toFloat(v[2], what), toFloat(v[3], what)};
   if (r.x1 < r.x0) std::swap(r.x0, r.x1);
   if (r.z1 < r.z0) std::swap(r.z0, r.z1);
   return r;
@@ -75,7 +84,7 @@ void expandGrid(const json& g, CityMapLayout& m) {
       throw ParseError{std::string("grid \"") + key + "\" must be a list of numbers"};
     for (const json& v : g.at(key)) {
       if (!v.is_number()) throw ParseError{std::string("grid \"") + key + "\" must be a list of numbers"};
-      out.push_back(v.get<float>());
+      out.push_back(toFloat(v, std::string("grid \"") + key + "\""));
     }
     std::sort(out.begin(), out.end());
     return out;
@@ -88,8 +97,8 @@ void expandGrid(const json& g, CityMapLayout& m) {
   int total = 0;
   if (g.contains("fills")) {
     for (auto it = g.at("fills").begin(); it != g.at("fills").end(); ++it) {
-      if (!it->is_number_integer() || it->get<int>() < 0)
-        throw ParseError{"grid \"fills\" weights must be whole numbers"};
+      if (!it->is_number_integer() || it->get<std::int64_t>() < 0 || it->get<std::int64_t>() > 1000000)
+        throw ParseError{"grid \"fills\" weights must be whole numbers from 0 to 1000000"};
       weighted.emplace_back(it.key(), it->get<int>());
       total += it->get<int>();
     }
@@ -177,6 +186,20 @@ std::optional<CityMapLayout> CityMapLayout::parse(const json& doc, std::string& 
       if (!bounds.contains(p.x, p.y)) throw ParseError{"a spawn point lies outside the map"};
       m.spawns.push_back(p);
     }
+    // Every street and district lies on the ground (the map and its margin), with sizes a street can
+    // have: a line far outside would make the city endless to build.
+    const GroundRect ground = bounds.inset(-m.margin);
+    auto onGround = [&](const GroundRect& r) {
+      return r.x0 >= ground.x0 && r.x1 <= ground.x1 && r.z0 >= ground.z0 && r.z1 <= ground.z1;
+    };
+    for (const RoadLayout& r : m.roads) {
+      if (!onGround({r.a.x, r.a.y, r.b.x, r.b.y})) throw ParseError{"a road runs outside the map"};
+      if (!(r.width > 0.0f) || r.sidewalk < 0.0f) throw ParseError{"a road needs a width above 0"};
+      if (r.width > 50.0f || r.sidewalk > 20.0f)
+        throw ParseError{"a road is wider than 50 or its sidewalk than 20"};
+    }
+    for (const BlockLayout& b : m.blocks)
+      if (!onGround(b.rect)) throw ParseError{"a block lies outside the map"};
     if (static_cast<int>(m.spawns.size()) < kMinSpawns)
       throw ParseError{"the map needs at least " + std::to_string(kMinSpawns) + " spawn points, it has " +
                        std::to_string(m.spawns.size())};

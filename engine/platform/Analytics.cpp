@@ -63,16 +63,33 @@ void Analytics::append(const std::string& line) {
   std::filesystem::path path = file();
   std::error_code ec;
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+  // A write cut short (a full disk, a kill) leaves a line without its end; the next event would be
+  // glued to it and both lost to a reader, so the torn line is ended first. Checked on the first write
+  // to a file and after a failed one, the only times the file can end mid-line.
+  std::string prefix;
+  if (path != checkedPath_) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (in && in.tellg() > 0) {
+      in.seekg(-1, std::ios::end);
+      char last = '\n';
+      if (in.get(last) && last != '\n') {
+        prefix = "\n";
+        Log::warning("analytics: " + path.string() + " ended in an unfinished line; it is closed first");
+      }
+    }
+  }
   std::ofstream out(path, std::ios::app | std::ios::binary);
-  if (out) out << line << '\n';
+  if (out) out << prefix << line << '\n';
   if (out) out.flush();
   if (!out) {
     if (!failing_)
       Log::error("analytics: cannot write " + path.string() + "; events are dropped until it works");
     failing_ = true;
+    checkedPath_.clear();
     return;
   }
   failing_ = false;
+  checkedPath_ = path;
 }
 
 }  // namespace engine

@@ -42,6 +42,8 @@ class Analytics {
   std::optional<std::string> session_;
   Clock clock_;
   bool failing_ = false;
+  // The file whose end is known to be a whole line (empty until the first write and after a failure).
+  std::filesystem::path checkedPath_;
 };
 
 }  // namespace engine

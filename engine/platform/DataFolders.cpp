@@ -1,8 +1,10 @@
 #include "engine/platform/DataFolders.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -68,20 +70,48 @@ fs::path executableDir() {
   return exe.parent_path();
 }
 
-fs::path searchResourceDir() {
+#if defined(GOBBLE_SOURCE_DATA_DIR) && defined(GOBBLE_BUILD_DIR)
+bool isInside(const fs::path& inner, const fs::path& outer) {
+  std::error_code ec;
+  fs::path a = fs::weakly_canonical(inner, ec);
+  if (ec) return false;
+  fs::path b = fs::weakly_canonical(outer, ec);
+  if (ec || b.empty()) return false;
+  auto [end, rest] = std::mismatch(b.begin(), b.end(), a.begin(), a.end());
+  return end == b.end();
+}
+#endif
+
+// Where the resource folder is looked for, in order, each with why it is a candidate. The build names
+// its own source tree and install layout, so a build folder anywhere and an installed copy both find
+// their content without being told.
+struct Candidate {
+  fs::path dir;
+  std::string origin;
+};
+
+std::vector<Candidate> candidates() {
+  std::vector<Candidate> list;
   std::string env = envOr("GOBBLE_DATA");
-  if (!env.empty()) {
-    if (isDir(env)) return fs::absolute(fs::path(env)).lexically_normal();
-    Log::warning("GOBBLE_DATA is not a folder, ignored: " + env);
-  }
+  if (!env.empty()) list.push_back({fs::absolute(fs::path(env)).lexically_normal(), "GOBBLE_DATA"});
   fs::path dir = executableDir();
-  if (dir.empty()) return {};
-  if (isDir(dir / "data") && !fs::exists(dir / "CMakeLists.txt")) return dir / "data";  // installed layout
-  // A build folder lives somewhere under the source tree: climb until the tree's root is found.
-  for (fs::path p = dir; !p.empty(); p = p.parent_path()) {
-    std::error_code ec;
-    if (isDir(p / "data") && fs::is_regular_file(p / "CMakeLists.txt", ec)) return p / "data";
-    if (p == p.root_path()) break;
+  if (dir.empty()) return list;
+#ifdef GOBBLE_INSTALL_DATA_REL
+  list.push_back({(dir / GOBBLE_INSTALL_DATA_REL).lexically_normal(), "installed copy"});
+#endif
+  list.push_back({dir / "data", "beside the executable"});
+#if defined(GOBBLE_SOURCE_DATA_DIR) && defined(GOBBLE_BUILD_DIR)
+  // Only an executable of this build reaches into its source tree; an installed copy never does.
+  if (isInside(dir, GOBBLE_BUILD_DIR)) list.push_back({GOBBLE_SOURCE_DATA_DIR, "source tree of this build"});
+#endif
+  return list;
+}
+
+fs::path searchResourceDir() {
+  for (const Candidate& c : candidates()) {
+    if (isDir(c.dir)) return c.dir;
+    if (c.origin == "GOBBLE_DATA")
+      Log::warning("GOBBLE_DATA is not a folder, ignored: " + envOr("GOBBLE_DATA"));
   }
   return {};
 }
@@ -115,9 +145,27 @@ fs::path DataFolders::resourceDir() {
   if (!s.resourceFound) {
     s.resourceFound = searchResourceDir();
     if (s.resourceFound->empty())
-      Log::error("resource folder not found: set GOBBLE_DATA or pass the data folder on the command line");
+      Log::error("resource folder not found; looked in " + resourceSearchText() +
+                 "; set GOBBLE_DATA to the game's data folder");
   }
   return *s.resourceFound;
+}
+
+std::vector<fs::path> DataFolders::resourceSearchPlaces() {
+  FolderState& s = state();
+  if (!s.resourceOverride.empty()) return {s.resourceOverride};
+  std::vector<fs::path> places;
+  for (const Candidate& c : candidates()) places.push_back(c.dir);
+  return places;
+}
+
+std::string DataFolders::resourceSearchText() {
+  FolderState& s = state();
+  if (!s.resourceOverride.empty()) return s.resourceOverride.string();
+  std::string text;
+  for (const Candidate& c : candidates())
+    text += (text.empty() ? "" : ", ") + c.dir.string() + " (" + c.origin + ")";
+  return text.empty() ? std::string("no place (the executable's folder is unknown)") : text;
 }
 
 void DataFolders::setResourceDir(const fs::path& dir) {

@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -17,10 +19,15 @@ class DataFolders {
   // An empty path drops the override.
   static void setPersistentDir(const std::filesystem::path& dir);
 
-  // The resource folder (the repository's data/): the override, else $GOBBLE_DATA, else a data/ folder
-  // found beside the executable or in an ancestor that also holds the source tree's CMakeLists.txt.
-  // Searched once and cached; an empty path when nothing is found (logged once).
+  // The resource folder (the repository's data/): the override, else $GOBBLE_DATA, else the installed
+  // share/gobble beside the executable's bin/, else a data/ folder beside the executable, else, for an
+  // executable inside the build folder that compiled it, that build's source tree's data/. Searched
+  // once and cached; an empty path when nothing is found (logged once, with the places tried).
   static std::filesystem::path resourceDir();
+  // The folders resourceDir() tries, in order (only the override when one is set).
+  static std::vector<std::filesystem::path> resourceSearchPlaces();
+  // The same as one line for messages, each place with why it was tried.
+  static std::string resourceSearchText();
   static void setResourceDir(const std::filesystem::path& dir);
 
   // A path below the folder for a relative name from content or outside input. Absolute names, names

@@ -57,6 +57,8 @@ class SettingsStore {
   bool save();
   // True when some write has not been saved yet.
   bool hasUnsavedChanges() const { return clearedAll_ || !dirty_.empty(); }
+  // The keys written or deleted since the last successful save, ordered by key.
+  std::vector<std::string> unsavedKeys() const { return {dirty_.begin(), dirty_.end()}; }
 
   // Every entry, ordered by key (byte order).
   std::vector<SettingEntry> keys() const;

@@ -6,7 +6,10 @@
 #include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <map>
+#include <set>
 #include <system_error>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -137,13 +140,22 @@ struct SqliteSettingsStore::Verdict {
   static Verdict fromCode(int rc, const std::string& text) { return {isDamage(rc) ? Unusable : Error, text}; }
 };
 
-SqliteSettingsStore::SqliteSettingsStore(fs::path file) : path_(std::move(file)) {
+std::string SqliteSettingsStore::readRow(sqlite3_stmt* stmt, SettingValue& out) {
+  return rowValue(stmt, out);
+}
+
+int SqliteSettingsStore::bindRow(sqlite3_stmt* stmt, const std::string& key, const SettingValue& value) {
+  return bindValue(stmt, key, value);
+}
+
+SqliteSettingsStore::SqliteSettingsStore(fs::path file, Access access)
+    : path_(std::move(file)), readOnly_(access == Access::ReadOnly) {
   if (!path_.empty() && path_.is_relative()) path_ = fs::absolute(path_);
   open(nullptr);
 }
 
 SqliteSettingsStore::~SqliteSettingsStore() {
-  if (hasUnsavedChanges()) save();
+  if (saveOnClose_ && hasUnsavedChanges()) save();
   close();
 }
 
@@ -176,12 +188,23 @@ void SqliteSettingsStore::close() {
 
 bool SqliteSettingsStore::open(const Changes* merge) {
   close();
+  problem_.clear();
   std::error_code ec;
+  if (readOnly_) {
+    if (!fs::exists(path_, ec)) return false;  // nothing stored yet: an empty store
+    Verdict v = inspect(merge);
+    if (v.kind == Verdict::Ok) return true;
+    close();
+    problem_ = v.text;
+    Log::error("settings file " + path_.string() + " cannot be read: " + v.text + "; it is left as it is");
+    return false;
+  }
   fs::path folder = path_.parent_path();
   fs::create_directories(folder, ec);
   if (ec || !fs::is_directory(folder)) {
-    Log::error("settings not stored: cannot create the folder " + folder.string() + ": " +
-               (ec ? ec.message() : std::string("not a folder")));
+    lastError_ = "cannot create the folder " + folder.string() + ": " +
+                 (ec ? ec.message() : std::string("not a folder"));
+    Log::error("settings not stored: " + lastError_);
     return false;
   }
   // After moving an unusable file aside, the second round opens a new file in its place.
@@ -193,16 +216,21 @@ bool SqliteSettingsStore::open(const Changes* merge) {
         dev_ = st.st_dev;
         ino_ = st.st_ino;
       }
+      if (round > 0 && !salvaged_.empty()) keepSalvaged(merge);
       return true;
     }
     close();
     if (v.kind == Verdict::Error) {
+      lastError_ = v.text;
       Log::error("settings file " + path_.string() + " cannot be opened: " + v.text);
       return false;
     }
     if (!moveAside(v.text)) return false;
     // Memory no longer matches any file: the new one gets every value.
-    if (loaded_) writeAll_ = true;
+    if (loaded_)
+      writeAll_ = true;
+    else
+      salvaged_ = salvage(movedAside_);
   }
   return false;
 }
@@ -212,7 +240,8 @@ SqliteSettingsStore::Verdict SqliteSettingsStore::inspect(const Changes* merge) 
   if (fs::exists(path_, ec) && !fs::is_regular_file(path_, ec))
     return {Verdict::Unusable, "not a regular file"};
 
-  int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  const int flags = readOnly_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) return Verdict::fromCode(rc, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
@@ -246,6 +275,7 @@ SqliteSettingsStore::Verdict SqliteSettingsStore::inspect(const Changes* merge) 
   }
 
   if (objects == 0 && appId == 0 && version == 0) {
+    if (readOnly_) return Verdict::ok();  // an empty file: nothing stored yet
     Verdict v = createSchema();
     if (v.kind == Verdict::Ok) loaded_ = true;  // an empty file holds nothing memory lacks
     return v;
@@ -276,7 +306,12 @@ SqliteSettingsStore::Verdict SqliteSettingsStore::inspect(const Changes* merge) 
     rc = q.prepareCode() == SQLITE_OK ? sqlite3_step(q.get()) : q.prepareCode();
     if (rc != SQLITE_ROW) return Verdict::fromCode(rc, sqlite3_errmsg(db_));
     std::string result = columnBytes(q.get(), 0);
-    if (result != "ok") return {Verdict::Unusable, "damaged file: " + result};
+    if (result != "ok") {
+      // SQLite lists one problem a line; messages keep to one line.
+      std::string shown;
+      for (char c : result) shown += c == '\n' ? std::string("; ") : std::string(1, c);
+      return {Verdict::Unusable, "damaged file: " + shown};
+    }
   }
   if (!merge && loaded_) return Verdict::ok();
   return readRows(merge);
@@ -328,7 +363,9 @@ bool SqliteSettingsStore::moveAside(const std::string& reason) {
   std::error_code ec;
   for (int n = 2; fs::exists(target, ec); ++n) target = base + "-" + std::to_string(n);
   fs::rename(path_, target, ec);
+  problem_ = reason;
   if (ec) {
+    lastError_ = "it is unusable (" + reason + ") and cannot be moved aside: " + ec.message();
     Log::error("settings file " + path_.string() + " is unusable (" + reason +
                ") and cannot be moved aside: " + ec.message() + "; settings are kept in memory only");
     return false;
@@ -346,12 +383,101 @@ bool SqliteSettingsStore::moveAside(const std::string& reason) {
   return true;
 }
 
+std::vector<std::pair<std::string, SettingValue>> SqliteSettingsStore::salvage(const fs::path& file) const {
+  std::vector<std::pair<std::string, SettingValue>> rows;
+  if (file.empty()) return rows;
+  // Immutable: SQLite takes no lock and writes no journal, so the kept file stays exactly as it is.
+  sqlite3* db = nullptr;
+  std::string uri = "file:";
+  for (char c : file.string()) {
+    // The characters a URI path cannot hold as they are.
+    if (c == '%' || c == '?' || c == '#') {
+      static constexpr char kHex[] = "0123456789abcdef";
+      uri += '%';
+      uri += kHex[(static_cast<unsigned char>(c) >> 4) & 0xf];
+      uri += kHex[static_cast<unsigned char>(c) & 0xf];
+    } else {
+      uri += c;
+    }
+  }
+  uri += "?immutable=1";
+  int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  auto done = [&] {
+    sqlite3_close_v2(db);
+    return rows;
+  };
+  if (rc != SQLITE_OK) return done();
+  {
+    // Rows are only carried over from a file that is ours.
+    Statement q(db, "PRAGMA application_id");
+    if (q.prepareCode() != SQLITE_OK || sqlite3_step(q.get()) != SQLITE_ROW ||
+        sqlite3_column_int(q.get(), 0) != kApplicationId)
+      return done();
+  }
+  std::map<std::string, SettingValue, std::less<>> found;
+  // A scan stops at the first damaged page; walking the key order from the other end as well reaches
+  // the rows that lie beyond it.
+  for (const char* sql : {"SELECT key, type, value FROM settings ORDER BY key",
+                          "SELECT key, type, value FROM settings ORDER BY key DESC"}) {
+    Statement q(db, sql);
+    if (q.prepareCode() != SQLITE_OK) break;
+    while (sqlite3_step(q.get()) == SQLITE_ROW) {
+      if (sqlite3_column_type(q.get(), 0) == SQLITE_NULL) continue;
+      SettingValue value;
+      if (!rowValue(q.get(), value).empty()) continue;
+      found.emplace(columnBytes(q.get(), 0), std::move(value));
+    }
+  }
+  for (auto& [key, value] : found) rows.emplace_back(key, std::move(value));
+  return done();
+}
+
+void SqliteSettingsStore::keepSalvaged(const Changes* merge) {
+  Table table;
+  for (auto& [key, value] : salvaged_) {
+    // Keys memory changed since keep memory's value.
+    if (merge && (merge->clearedAll || merge->dirty.count(key) || merge->values.count(key))) continue;
+    table.emplace(key, value);
+  }
+  salvaged_.clear();
+  const std::set<std::string, std::less<>> none;
+  std::string error;
+  if (int rc = writeChanges(Changes{table, none, false}, true, error); rc != SQLITE_OK) {
+    Log::error("settings: the rows read back from " + movedAside_.string() +
+               " could not be written to the new settings file: " + error + "; they are kept in memory");
+    for (auto& [key, value] : table)
+      std::visit(
+          [&, k = key](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::int32_t>)
+              setInt(k, v);
+            else if constexpr (std::is_same_v<T, float>)
+              setFloat(k, v);
+            else
+              setString(k, v);
+          },
+          value);
+    recovered_ = 0;
+    return;
+  }
+  for (auto& [key, value] : table) loadSaved(key, value);
+  recovered_ = static_cast<int>(table.size());
+  Log::warning("settings: recovered " + std::to_string(recovered_) + " rows from " + movedAside_.string() +
+               " into the new settings file");
+}
+
 bool SqliteSettingsStore::fileUnchanged() const {
   struct stat st {};
   return ::stat(path_.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == dev_ && st.st_ino == ino_;
 }
 
 bool SqliteSettingsStore::commit(const Changes& changes) {
+  lastError_.clear();
+  if (readOnly_) {
+    lastError_ = "it was opened read-only";
+    Log::error("settings file " + path_.string() + " was opened read-only; nothing was saved");
+    return false;
+  }
   if (db_ && !fileUnchanged()) {
     // Writing on would go to a removed file or past a replaced one.
     Log::warning("settings file " + path_.string() + " was removed or replaced; writing every setting anew");
@@ -372,6 +498,7 @@ bool SqliteSettingsStore::commit(const Changes& changes) {
       loaded_ = true;
       return true;
     }
+    lastError_ = error;
     Log::error("settings not saved to " + path_.string() + ": " + error +
                "; they are kept in memory and the next save tries again");
     if (!isDamage(rc) || round > 0) return false;

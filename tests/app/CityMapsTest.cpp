@@ -32,10 +32,9 @@ using content::CityMapPlan;
 using content::GroundRect;
 using nlohmann::json;
 
-const CityMapPlan& plan(int map) {
-  const CityMapPlan* p = content::CityMaps::plan(map);
-  EXPECT_NE(p, nullptr) << "map " << map;
-  return *p;
+// The plan of a map; callers ASSERT on it, so a map that failed to load stops the test there.
+const CityMapPlan* plan(int map) {
+  return content::CityMaps::plan(map);
 }
 
 // A small layout that exercises streets, districts and water.
@@ -90,6 +89,30 @@ TEST(CityMapLayout, RefusesBrokenDocumentsWithAReason) {
          j["spawns"][0] = {500, 0};
        },
        "outside the map"},
+      {"grid line far outside",
+       [](json& j) {
+         j["grid"]["x"] = {0, 5000};
+       },
+       "a road runs outside the map"},
+      {"huge number", [](json& j) { j["grid"]["width"] = 1e300; }, "\"width\" is out of range"},
+      {"huge grid line",
+       [](json& j) {
+         j["grid"]["z"] = {0, 1e30};
+       },
+       "grid \"z\" is out of range"},
+      {"block outside",
+       [](json& j) {
+         j["blocks"][0]["rect"] = {5, 5, 900, 39};
+       },
+       "a block lies outside the map"},
+      {"grid roads without width", [](json& j) { j["grid"]["width"] = 0; }, "a road needs a width above 0"},
+      {"grid sidewalk below 0", [](json& j) { j["grid"]["sidewalk"] = -2; }, "a road needs a width above 0"},
+      {"road too wide", [](json& j) { j["grid"]["width"] = 80; }, "wider than 50"},
+      {"weights that overflow",
+       [](json& j) {
+         j["grid"]["fills"] = {{"park", 3000000000LL}, {"towers", 3000000000LL}};
+       },
+       "from 0 to 1000000"},
       {"diagonal road",
        [](json& j) {
          j["roads"] = json::array({{{"a", {0, 0}}, {"b", {10, 10}}}});
@@ -159,7 +182,9 @@ GroundRect footprint(const content::PlacedProp& p) {
 
 TEST(CityMapPlan, ObjectsStandApartOnOpenGroundInsideTheBounds) {
   for (int m = 0; m < content::CityMaps::kCount; ++m) {
-    const CityMapPlan& p = plan(m);
+    const CityMapPlan* found = plan(m);
+    ASSERT_NE(found, nullptr) << "map " << m;
+    const CityMapPlan& p = *found;
     const GroundRect bounds = p.bounds();
     std::vector<GroundRect> rects;
     for (const auto& o : p.props()) {
@@ -190,7 +215,9 @@ TEST(CityMapPlan, ObjectsStandApartOnOpenGroundInsideTheBounds) {
 TEST(CityMapPlan, MapsHoldThousandsOfObjectsOfManySizes) {
   std::size_t largest = 0;
   for (int m = 0; m < content::CityMaps::kCount; ++m) {
-    const CityMapPlan& p = plan(m);
+    const CityMapPlan* found = plan(m);
+    ASSERT_NE(found, nullptr) << "map " << m;
+    const CityMapPlan& p = *found;
     largest = std::max(largest, p.props().size());
     int small = 0, medium = 0, large = 0, buildings = 0;
     for (const auto& o : p.props()) {
@@ -296,7 +323,9 @@ TEST_F(CityMapBuild, EveryObjectIsEdibleAndAsleepOnTheGround) {
   engine::GameObject* map = content::CityMaps::build(2);
   ASSERT_NE(map, nullptr);
   e.step(0.02f);
-  const CityMapPlan& p = plan(2);
+  const CityMapPlan* found = plan(2);
+  ASSERT_NE(found, nullptr) << "map " << 2;
+  const CityMapPlan& p = *found;
   // Every object of the plan, and the cars that drive (copies of parked ones).
   const std::size_t driving = e.findObjectsOfType<city::Car>().size();
   ASSERT_EQ(city::Unit::list.size(), p.props().size() + driving);

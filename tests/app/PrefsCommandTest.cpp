@@ -170,5 +170,37 @@ TEST_F(PrefsCommandTest, ReportsADataFolderItCannotUse) {
   EXPECT_EQ(readFile(blocked), "x");
 }
 
+TEST_F(PrefsCommandTest, ReadingCommandsReportADamagedStoreAndChangeNothing) {
+  const std::string damaged(3000, 'x');
+  writeFile(tmp.path() / "settings.db", damaged);
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"list"}, {"get", "coin"}}) {
+    Outcome r = run(args);
+    EXPECT_EQ(r.status, 1) << args[0];
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("cannot be read"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(tmp.path())) names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"settings.db"});
+  EXPECT_EQ(readFile(tmp.path() / "settings.db"), damaged);
+
+  // Writing moves it aside, says so once, and starts a new store.
+  Outcome set = run({"set", "coin", "int", "3"});
+  EXPECT_EQ(set.status, 0);
+  EXPECT_NE(set.err.find("was unusable"), std::string::npos) << set.err;
+  EXPECT_EQ(std::count(set.err.begin(), set.err.end(), '\n'), 1) << set.err;
+  EXPECT_EQ(run({"get", "coin"}).out, "3\n");
+}
+
+TEST_F(PrefsCommandTest, ReadingAFolderThatDoesNotExistCreatesNothing) {
+  std::ostringstream out, err;
+  const fs::path missing = tmp.path() / "not" / "yet";
+  EXPECT_EQ(runPrefsCommand({"list"}, missing.string(), out, err), 0);
+  EXPECT_EQ(runPrefsCommand({"get", "coin"}, missing.string(), out, err), 1);
+  EXPECT_EQ(err.str(), "");
+  EXPECT_FALSE(fs::exists(tmp.path() / "not"));
+}
+
 }  // namespace
 }  // namespace engine

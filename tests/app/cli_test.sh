@@ -20,14 +20,53 @@ check "headless status" 0 $?
 out="$("$GOBBLE" --headless --frames 30 --data-dir "$DIR" 2>/dev/null)"
 [[ "$out" == "simulated 0.5 s in "* ]] || { echo "FAIL frames line: [$out]"; fails=$((fails + 1)); }
 
-check "unknown option" 2 "$(status "$GOBBLE" --headless --bogus)"
-check "unknown scene" 2 "$(status "$GOBBLE" --headless --scene nowhere --data-dir "$DIR")"
-check "unknown platform" 2 "$(status "$GOBBLE" --headless --platform amiga --data-dir "$DIR")"
-check "bad seconds" 2 "$(status "$GOBBLE" --headless --seconds soon)"
+# Exit statuses: 2 for a wrong command line, before anything is played or written.
+while IFS='|' read -r name args; do
+  eval "set -- $args"
+  check "$name" 2 "$(status "$GOBBLE" --headless --data-dir "$DIR" "$@")"
+done <<'TABLE'
+unknown option|--bogus
+unknown scene|--scene nowhere
+empty scene|--scene ""
+unknown platform|--platform amiga
+bad seconds|--seconds soon
+seconds nan|--seconds nan
+seconds infinite|--seconds inf
+screenshot moment infinite|--at -inf
+negative seed|--seed -5
+negative frames|--frames -1
+empty log file|--log ""
+TABLE
 check "report into a missing folder" 2 "$(status "$GOBBLE" --headless --frames 1 --report "$DIR/no/such/r.json")"
 check "report onto a folder" 2 "$(status "$GOBBLE" --headless --frames 1 --report "$DIR")"
 err="$("$GOBBLE" --headless --frames 1 --report "$DIR/no/r.json" 2>&1 >/dev/null)"
 [[ "$err" == *"--report"*"does not exist"* ]] || { echo "FAIL report message: [$err]"; fails=$((fails + 1)); }
+check "empty data folder" 2 "$(status "$GOBBLE" --headless --data-dir "")"
+"$GOBBLE" --headless --seed -5 2>&1 | grep -q 'whole number from 0 to 4294967295' ||
+  { echo "FAIL the seed message does not state its rule"; fails=$((fails + 1)); }
+
+# 5: the content is missing; the message names the file and where it looked, and nothing is played.
+mkdir -p "$DIR/nocontent"
+err="$(GOBBLE_DATA="$DIR/nocontent" "$GOBBLE" --headless --seconds 5 --data-dir "$DIR" 2>&1 >/dev/null)"
+check "content missing" 5 "$(GOBBLE_DATA="$DIR/nocontent" status "$GOBBLE" --headless --seconds 5 --data-dir "$DIR")"
+[[ "$err" == *"maps/map0.json is missing (looked for $DIR/nocontent/maps/map0.json)"* ]] ||
+  { echo "FAIL content message: [$err]"; fails=$((fails + 1)); }
+
+# 4: the run played but its progress could not be saved (here a folder blocks the store's journal);
+# it says what was lost. A prefs command that cannot write says so once.
+B="$DIR/blocked"
+mkdir -p "$B"
+"$GOBBLE" --data-dir "$B" prefs set kept int 1 >/dev/null
+mkdir "$B/settings.db-journal"
+err="$("$GOBBLE" --headless --frames 5 --data-dir "$B" 2>&1 >/dev/null)"
+check "progress not saved" 4 "$(status "$GOBBLE" --headless --frames 5 --data-dir "$B")"
+[[ "$err" == *"could not be saved to $B/settings.db; lost the changes to "* ]] ||
+  { echo "FAIL lost-progress message: [$err]"; fails=$((fails + 1)); }
+err="$("$GOBBLE" --data-dir "$B" prefs set kept int 2 2>&1 >/dev/null)"
+check "failed prefs set" 1 "$(status "$GOBBLE" --data-dir "$B" prefs set kept int 2)"
+check "failed prefs set reports once" 1 "$(printf '%s\n' "$err" | wc -l)"
+rmdir "$B/settings.db-journal"
+check "value kept after the failed set" 1 "$("$GOBBLE" --data-dir "$B" prefs get kept)"
 check "windowed without display" 0 "$(DISPLAY= WAYLAND_DISPLAY= status "$GOBBLE" --data-dir "$DIR")"
 
 P=("$GOBBLE" --data-dir "$DIR" prefs)
@@ -76,6 +115,10 @@ if [[ -n "${DISPLAY:-}" ]]; then
   "$GOBBLE" --scene showcase --screenshot "$DIR/shot.png" --at 1 --data-dir "$DIR" >/dev/null 2>&1
   check "screenshot run" 0 $?
   [[ -s "$DIR/shot.png" ]] || { echo "FAIL no screenshot written"; fails=$((fails + 1)); }
+  # Missing content is shown in the window instead of an empty city.
+  check "windowed without content" 3 \
+    "$(GOBBLE_DATA="$DIR/nocontent" status "$GOBBLE" --screenshot "$DIR/missing.png" --at 0.2 --data-dir "$DIR")"
+  [[ -s "$DIR/missing.png" ]] || { echo "FAIL no window shown for missing content"; fails=$((fails + 1)); }
 elif [[ -n "${GOBBLE_REQUIRE_DISPLAY:-}" ]]; then
   echo "FAIL a display was promised but DISPLAY is empty"; fails=$((fails + 1))
 fi

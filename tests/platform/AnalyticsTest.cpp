@@ -91,6 +91,27 @@ TEST_F(AnalyticsTest, WriteFailureIsLoggedOnceAndTheClientGoesOn) {
   EXPECT_EQ(lines().size(), 1u);
 }
 
+TEST_F(AnalyticsTest, ATornLastLineIsEndedBeforeTheNextEvent) {
+  // A write cut off by a full disk: a whole line, then half of one.
+  const std::string whole = R"({"event":"screen_view","name":"map","session":null,"time":1})";
+  writeFile(tmp.path() / "analytics.jsonl", whole + "\n" + R"({"event":"screen_vi)");
+  client.screenView("shop");
+  client.screenView("skin");
+
+  auto raw = rawLines();
+  ASSERT_EQ(raw.size(), 4u);
+  EXPECT_EQ(raw[0], whole);
+  EXPECT_EQ(raw[1], R"({"event":"screen_vi)") << "the torn line stays as it was, ended";
+  EXPECT_EQ(json::parse(raw[2])["name"], "shop");
+  EXPECT_EQ(json::parse(raw[3])["name"], "skin");
+  EXPECT_TRUE(Log::contains(LogLevel::Warning, "unfinished line"));
+
+  // A file that ends whole gets nothing added between lines.
+  Analytics fresh;
+  fresh.screenView("map");
+  EXPECT_EQ(rawLines().size(), 5u);
+}
+
 TEST_F(AnalyticsTest, DefaultFileFollowsTheDataFolder) {
   TempDir other;
   DataFolders::setPersistentDir(other.path() / "later");

@@ -106,7 +106,7 @@ TEST_F(DataFoldersTest, ResourceFolderFromSetterThenEnvironment) {
   EXPECT_EQ(DataFolders::resourceDir(), tmp.path() / "given");
 }
 
-TEST_F(DataFoldersTest, ResourceFolderFoundInTheSourceTreeAboveTheExecutable) {
+TEST_F(DataFoldersTest, ResourceFolderOfABuildIsTheDataOfTheSourceTreeItWasBuiltFrom) {
   // A GOBBLE_DATA that is not a folder is reported and the search goes on.
   ScopedEnv env("GOBBLE_DATA", (tmp.path() / "missing").string());
   fs::path found = DataFolders::resourceDir();
@@ -117,6 +117,23 @@ TEST_F(DataFoldersTest, ResourceFolderFoundInTheSourceTreeAboveTheExecutable) {
   if (const char* source = std::getenv("GOBBLE_SOURCE_DIR")) {
     EXPECT_TRUE(fs::equivalent(found, fs::path(source) / "data"));
   }
+}
+
+TEST_F(DataFoldersTest, ResourceFolderIsLookedForInTheEnvironmentThenTheInstalledLayoutThenTheBuild) {
+  ScopedEnv env("GOBBLE_DATA", (tmp.path() / "missing").string());
+  const fs::path exe = fs::read_symlink("/proc/self/exe").parent_path();
+  const std::vector<fs::path> places = DataFolders::resourceSearchPlaces();
+  ASSERT_EQ(places.size(), 4u);
+  EXPECT_EQ(places[0], tmp.path() / "missing");
+  EXPECT_EQ(places[1], (exe / ".." / "share" / "gobble").lexically_normal()) << "bin/ beside share/gobble";
+  EXPECT_EQ(places[2], exe / "data");
+  EXPECT_EQ(places[3].filename(), "data");
+  const std::string text = DataFolders::resourceSearchText();
+  EXPECT_NE(text.find((tmp.path() / "missing").string() + " (GOBBLE_DATA)"), std::string::npos) << text;
+  EXPECT_NE(text.find("(installed copy)"), std::string::npos) << text;
+
+  DataFolders::setResourceDir(tmp.path() / "given");
+  EXPECT_EQ(DataFolders::resourceSearchPlaces(), std::vector<fs::path>{tmp.path() / "given"});
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <map>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -159,6 +160,7 @@ TEST_F(SqliteSettingsStoreTest, PendingWritesAreSavedWhenTheStoreCloses) {
 struct BadFile {
   const char* name;
   std::function<void(const fs::path&)> make;
+  bool ours = false;  // a damaged file of this store, whose readable rows are kept
 };
 
 class SqliteUnusableFileTest : public SqliteSettingsStoreTest,
@@ -171,7 +173,15 @@ TEST_P(SqliteUnusableFileTest, IsMovedAsideWithItsBytesAndAFreshStoreTakesOver) 
 
   SqliteSettingsStore store(file());
   ASSERT_TRUE(store.isOpen());
-  EXPECT_EQ(store.size(), 0u);
+  if (GetParam().ours) {
+    // What can still be read of a damaged file of ours is carried over, each value intact.
+    EXPECT_EQ(store.size(), static_cast<std::size_t>(store.recoveredRows()));
+    for (const SettingEntry& e : store.keys())
+      EXPECT_EQ(e.value, SettingValue(std::string(100, 'v'))) << e.key;
+  } else {
+    EXPECT_EQ(store.size(), 0u) << "nothing is taken from a file that is not ours";
+    EXPECT_EQ(store.recoveredRows(), 0);
+  }
   auto aside = asideFiles(dir());
   ASSERT_EQ(aside.size(), 1u);
   EXPECT_EQ(store.movedAsidePath(), aside[0]);
@@ -228,8 +238,95 @@ INSTANTIATE_TEST_SUITE_P(
                                 std::string bytes = readFile(p);
                                 bytes.resize(bytes.size() / 3);
                                 writeFile(p, bytes);
-                              }}),
+                              },
+                              true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SqliteSettingsStoreTest, ADamagedPageLosesOnlyItsOwnRows) {
+  // A folder name with the characters a file URI must escape.
+  const fs::path path = tmp.path() / "odd #1 ?%20" / "settings.db";
+  std::map<std::string, SettingValue> original;
+  {
+    SqliteSettingsStore store(path);
+    for (int i = 0; i < 50; ++i) {
+      const std::string key = "key" + std::to_string(100 + i);  // same length: file order is key order
+      if (i % 3 == 0) {
+        store.setInt(key, i * 1000);
+        original[key] = SettingValue(i * 1000);
+      } else {
+        store.setString(key, std::string(300, static_cast<char>('a' + i % 26)));
+        original[key] = SettingValue(std::string(300, static_cast<char>('a' + i % 26)));
+      }
+    }
+    ASSERT_TRUE(store.save());
+  }
+  // Bit flips over the leaf page that holds key125, in the middle of the table: a leaf of an index
+  // b-tree (a table without row ids) starts with the byte 10.
+  std::string bytes = readFile(path);
+  constexpr std::size_t kPage = 4096;
+  std::size_t damaged = 0;
+  for (std::size_t p = 1; p < bytes.size() / kPage && !damaged; ++p)
+    if (bytes[p * kPage] == 10 && bytes.substr(p * kPage, kPage).find("key125") != std::string::npos)
+      damaged = p;
+  ASSERT_NE(damaged, 0u);
+  for (std::size_t i = 0; i < kPage; i += 3) bytes[damaged * kPage + i] ^= static_cast<char>(0x5a);
+  writeFile(path, bytes);
+
+  SqliteSettingsStore store(path);
+  ASSERT_TRUE(store.isOpen());
+  ASSERT_FALSE(store.movedAsidePath().empty());
+  EXPECT_EQ(readFile(store.movedAsidePath()), bytes) << "the damaged file is kept byte for byte";
+  const int kept = store.recoveredRows();
+  EXPECT_GT(kept, 25) << "only the damaged page's rows are lost";
+  EXPECT_LT(kept, 50);
+  EXPECT_EQ(store.size(), static_cast<std::size_t>(kept));
+  for (const SettingEntry& e : store.keys()) EXPECT_EQ(e.value, original.at(e.key)) << e.key;
+  // Rows on both sides of the damaged page are reached.
+  EXPECT_TRUE(store.hasKey("key100"));
+  EXPECT_TRUE(store.hasKey("key149"));
+  EXPECT_TRUE(Log::contains(LogLevel::Warning, "recovered " + std::to_string(kept) + " rows"));
+
+  // They are in the new file at once, without waiting for a save.
+  SqliteSettingsStore again(path);
+  EXPECT_EQ(again.size(), static_cast<std::size_t>(kept));
+  EXPECT_EQ(again.recoveredRows(), 0);
+  EXPECT_EQ(again.getString("key101"), std::string(300, 'b'));
+}
+
+TEST_F(SqliteSettingsStoreTest, AReadOnlyStoreLeavesEveryFileAsItIs) {
+  // Absent: an empty store, and no folder or file is made.
+  {
+    SqliteSettingsStore absent(file(), SqliteSettingsStore::Access::ReadOnly);
+    EXPECT_EQ(absent.size(), 0u);
+    EXPECT_TRUE(absent.problem().empty());
+  }
+  EXPECT_FALSE(fs::exists(dir()));
+
+  {
+    SqliteSettingsStore store(file());
+    store.setInt("coin", 5);
+    ASSERT_TRUE(store.save());
+  }
+  {
+    SqliteSettingsStore reader(file(), SqliteSettingsStore::Access::ReadOnly);
+    EXPECT_EQ(reader.getInt("coin"), 5);
+    reader.setInt("coin", 6);
+    EXPECT_FALSE(reader.save());
+  }
+  SqliteSettingsStore check(file(), SqliteSettingsStore::Access::ReadOnly);
+  EXPECT_EQ(check.getInt("coin"), 5);
+
+  writeFile(file(), "not a database at all, just some text that is long enough to look like a header");
+  const std::string damaged = readFile(file());
+  SqliteSettingsStore reader(file(), SqliteSettingsStore::Access::ReadOnly);
+  EXPECT_FALSE(reader.problem().empty());
+  EXPECT_EQ(reader.size(), 0u);
+  EXPECT_TRUE(asideFiles(dir()).empty());
+  EXPECT_EQ(readFile(file()), damaged);
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir())) names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"settings.db"}) << "no journal or new file beside it";
+}
 
 TEST_F(SqliteSettingsStoreTest, UnusableFilesFoundTwiceInOneSecondGetDistinctNames) {
   fs::create_directories(dir());
