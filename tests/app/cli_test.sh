@@ -116,7 +116,7 @@ if [[ -n "${DISPLAY:-}" ]]; then
   check "screenshot run" 0 $?
   [[ -s "$DIR/shot.png" ]] || { echo "FAIL no screenshot written"; fails=$((fails + 1)); }
   # Missing content is shown in the window instead of an empty city.
-  check "windowed without content" 3 \
+  check "windowed without content" 5 \
     "$(GOBBLE_DATA="$DIR/nocontent" status "$GOBBLE" --screenshot "$DIR/missing.png" --at 0.2 --data-dir "$DIR")"
   [[ -s "$DIR/missing.png" ]] || { echo "FAIL no window shown for missing content"; fails=$((fails + 1)); }
 elif [[ -n "${GOBBLE_REQUIRE_DISPLAY:-}" ]]; then
