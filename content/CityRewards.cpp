@@ -9,6 +9,7 @@
 #include "city/CityLayers.h"
 #include "city/GameMenu.h"
 #include "city/GameReward.h"
+#include "city/Hole.h"
 #include "city/SelfRotate.h"
 #include "content/CityPlayOptions.h"
 #include "engine/core/Engine.h"
@@ -123,6 +124,8 @@ class CityRewardAutoplay : public engine::Component {
   static constexpr float firstBoostAt = 8.0f;
   static constexpr float boostEvery = 25.0f;
   static constexpr float claimAfter = 0.6f;
+  // The growth boost is taken only by a hole narrower than this (half the growth cap).
+  static constexpr float growBelow = city::Hole::growthCap * 0.5f;
 
   void update() override {
     if (!CityPlayOptions::current().autoplay) return;
@@ -131,6 +134,9 @@ class CityRewardAutoplay : public engine::Component {
     const float now = engine::Time::time();
     if (startedAt_ < 0.0f) startedAt_ = now;
     if (now - startedAt_ >= firstBoostAt + boostEvery * static_cast<float>(pressed_)) {
+      // Growing past the cap only widens the hole beyond what the camera can frame: a player who is
+      // already wide takes the next boost instead.
+      if (pressed_ % 3 == city::GameReward::BecomeBig && playerWidth() >= growBelow) ++pressed_;
       if (engine::ui::Button* b = boosts[static_cast<std::size_t>(pressed_ % 3)].get()) {
         engine::Log::info("autoplay: boost " + std::string(city::GameReward::kindNames[pressed_ % 3]));
         b->click();
@@ -151,6 +157,12 @@ class CityRewardAutoplay : public engine::Component {
   }
 
  private:
+  static float playerWidth() {
+    for (const city::Hole* h : city::Hole::InstanceArray)
+      if (h && h->isPlayer) return h->transform()->localScale().x;
+    return 0.0f;
+  }
+
   float startedAt_ = -1.0f;
   float popupAt_ = -1.0f;
   int pressed_ = 0;
