@@ -81,15 +81,18 @@ struct Body;
 
 // The user pointer of every collision object of the world: what the pair filter, the near-phase
 // shortcut and the contact scan need to know without touching game objects.
+// What the near phase reads of every pair comes first, in one cache line.
 struct Proxy {
-  Entity* entity = nullptr;
-  Part* part = nullptr;  // a standalone collider
-  Body* body = nullptr;  // or a rigidbody
+  btVector3 boundsLo{0, 0, 0}, boundsHi{0, 0, 0};  // a trigger's real bounds (its broadphase box has slack)
+  std::uint32_t movedStep = 0;  // the step whose collision test first sees the current pose
   int layer = 0;
   Motion motion = Motion::Static;
   bool trigger = false;
-  bool ghost = false;                        // a body without solid colliders: it collides with nothing
-  std::uint32_t movedStep = 0;               // the step whose collision test first sees the current pose
+  bool sphere = false;  // a sphere trigger: its bounds are its ball's
+  bool ghost = false;   // a body without solid colliders: it collides with nothing
+  Entity* entity = nullptr;
+  Part* part = nullptr;                      // a standalone collider
+  Body* body = nullptr;                      // or a rigidbody
   std::vector<btBroadphaseProxy*> partners;  // kept by the pair cache
 };
 
@@ -121,9 +124,8 @@ struct Part {
   ColliderRec* rec = nullptr;  // the collider's contact record, valid while the part exists
   ShapeInfo info;
   std::unique_ptr<btCollisionShape> shape;
-  std::unique_ptr<btCollisionObject> object;       // a btRigidBody of mass 0 for solids
-  btVector3 filedLo{0, 0, 0}, filedHi{0, 0, 0};    // a trigger's box in the broadphase
-  btVector3 boundsLo{0, 0, 0}, boundsHi{0, 0, 0};  // and its real bounds
+  std::unique_ptr<btCollisionObject> object;     // a btRigidBody of mass 0 for solids
+  btVector3 filedLo{0, 0, 0}, filedHi{0, 0, 0};  // a trigger's box in the broadphase
   int stillSteps = 0;
   int movingIndex = -1;
 };
@@ -343,8 +345,8 @@ class Dispatcher : public btCollisionDispatcher {
   static void boundsOf(const btBroadphaseProxy* bp, const Proxy& p, const btVector3*& lo,
                        const btVector3*& hi) {
     if (p.trigger) {
-      lo = &p.part->boundsLo;
-      hi = &p.part->boundsHi;
+      lo = &p.boundsLo;
+      hi = &p.boundsHi;
     } else {
       lo = &bp->m_aabbMin;
       hi = &bp->m_aabbMax;
@@ -359,13 +361,13 @@ class Dispatcher : public btCollisionDispatcher {
     if (!TestAabbAgainstAabb2(*lo0, *hi0, *lo1, *hi1)) return false;
     for (int side = 0; side < 2; ++side) {
       const Proxy& t = side == 0 ? a : b;
-      if (!t.trigger || t.part->info.kind != Collider::Shape::Sphere) continue;
+      if (!t.sphere) continue;
       const btVector3& lo = side == 0 ? *lo1 : *lo0;
       const btVector3& hi = side == 0 ? *hi1 : *hi0;
-      const btVector3 c = t.part->object->getWorldTransform().getOrigin();
+      const btVector3 c = (t.boundsLo + t.boundsHi) * 0.5f;
       btVector3 nearest(std::clamp(c.x(), lo.x(), hi.x()), std::clamp(c.y(), lo.y(), hi.y()),
                         std::clamp(c.z(), lo.z(), hi.z()));
-      const float r = t.part->info.radius + gContactBreakingThreshold;
+      const float r = (t.boundsHi.x() - t.boundsLo.x()) * 0.5f;  // radius and contact threshold
       if ((nearest - c).length2() > r * r) return false;
     }
     return true;
@@ -576,10 +578,10 @@ struct PhysicsWorld::Impl {
     btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
     lo -= threshold;
     hi += threshold;
-    btVector3 step = (lo - p.boundsLo).absolute();
-    btVector3 grow = (hi - p.boundsHi).absolute();
-    p.boundsLo = lo;
-    p.boundsHi = hi;
+    btVector3 step = (lo - p.proxy.boundsLo).absolute();
+    btVector3 grow = (hi - p.proxy.boundsHi).absolute();
+    p.proxy.boundsLo = lo;
+    p.proxy.boundsHi = hi;
     btBroadphaseProxy* bp = o.getBroadphaseHandle();
     if (bp && lo.x() >= p.filedLo.x() && lo.y() >= p.filedLo.y() && lo.z() >= p.filedLo.z() &&
         hi.x() <= p.filedHi.x() && hi.y() <= p.filedHi.y() && hi.z() <= p.filedHi.z())
@@ -761,6 +763,7 @@ struct PhysicsWorld::Impl {
     p->proxy.part = p.get();
     p->proxy.layer = e.layer;
     p->proxy.trigger = c->isTrigger();
+    p->proxy.sphere = p->proxy.trigger && p->info.kind == Collider::Shape::Sphere;
     p->proxy.motion = Motion::Static;
     p->proxy.movedStep = step;
     btTransform t = objectPose * offset(p->info.offset);
