@@ -48,6 +48,8 @@ constexpr float kBoxMargin = 0.04f;
 constexpr float kSlackShare = 0.25f;
 constexpr float kSlackSteps = 10.0f;
 constexpr float kSlackMin = 0.1f;
+// How far inside a sphere trigger the bounds of a collider must lie to count as held whole.
+constexpr float kEngulfMargin = 0.01f;
 
 btVector3 toBt(const glm::vec3& v) {
   return {v.x, v.y, v.z};
@@ -375,6 +377,32 @@ class Dispatcher : public btCollisionDispatcher {
   // A trigger pair whose two sides have not moved since it was last tested keeps its contacts:
   // triggers resting among resting bodies cost nothing. A trigger pair whose bounds are apart
   // touches nothing, whatever its manifold held.
+  // True if a sphere trigger's ball holds the other side's bounds whole, well inside.
+  static bool engulfs(const btBroadphasePair& pair, const Proxy& a, const Proxy& b) {
+    for (int side = 0; side < 2; ++side) {
+      const Proxy& t = side == 0 ? a : b;
+      if (!t.sphere) continue;
+      const btVector3 *lo, *hi;
+      boundsOf(side == 0 ? pair.m_pProxy1 : pair.m_pProxy0, side == 0 ? b : a, lo, hi);
+      const btVector3 c = (t.boundsLo + t.boundsHi) * 0.5f;
+      btVector3 far = (*lo - c).absolute();
+      far.setMax((*hi - c).absolute());
+      const float r = (t.boundsHi.x() - t.boundsLo.x()) * 0.5f - gContactBreakingThreshold - kEngulfMargin;
+      if (r > 0.0f && far.length2() < r * r) return true;
+    }
+    return false;
+  }
+  bool manifoldTouches(btBroadphasePair& pair) {
+    scratch.resize(0);
+    pair.m_algorithm->getAllContactManifolds(scratch);
+    for (int i = 0; i < scratch.size(); ++i)
+      for (int j = 0; j < scratch[i]->getNumContacts(); ++j)
+        if (scratch[i]->getContactPoint(j).getDistance() <= 0.0f) return true;
+    return false;
+  }
+  // A trigger pair whose bounds are apart touches nothing, whatever its manifold held. One that a
+  // sphere trigger holds whole touches for sure: once its manifold says so, the shape test is
+  // skipped and the touching point kept.
   static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
     auto& self = static_cast<Dispatcher&>(d);
     const Proxy* a = proxyOf(pair.m_pProxy0);
@@ -383,15 +411,17 @@ class Dispatcher : public btCollisionDispatcher {
       if (pair.m_algorithm && !moved(*a, self.step) && !moved(*b, self.step)) return;
       if (!mayTouch(pair, *a, *b)) {
         if (pair.m_algorithm) {
-          btManifoldArray manifolds;
-          pair.m_algorithm->getAllContactManifolds(manifolds);
-          for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+          self.scratch.resize(0);
+          pair.m_algorithm->getAllContactManifolds(self.scratch);
+          for (int i = 0; i < self.scratch.size(); ++i) self.scratch[i]->clearManifold();
         }
         return;
       }
+      if (pair.m_algorithm && engulfs(pair, *a, *b) && self.manifoldTouches(pair)) return;
     }
     btCollisionDispatcher::defaultNearCallback(pair, d, info);
   }
+  btManifoldArray scratch;
 };
 
 float maxAxis(const glm::vec3& v) {

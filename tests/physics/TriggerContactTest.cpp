@@ -369,4 +369,28 @@ TEST_F(TriggerContacts, ScaledTriggersReachAndLeaveWhatTheirShapesDo) {
   EXPECT_GT(count("ring:stay:slab"), 0);
 }
 
+// A large sphere trigger moving over small colliders holds them whole for a while: every step in
+// between is a stay, and the exit comes on the first step that no longer reaches them.
+TEST_F(TriggerContacts, LargeTriggerKeepsWhatItHoldsWholeUntilItLeaves) {
+  box("slab", glm::vec3(0.0f));  // x and z in -0.5..0.5: reached while |ball x| <= 3.5
+  GameObject* crate = box("crate", glm::vec3(0.0f, 0.0f, 1.5f));
+  crate->addComponent<Rigidbody>()->sleep();  // z in 1..2: reached while |x| <= 0.5 + sqrt(8)
+  GameObject* ball = sphere("ball", glm::vec3(-6.1f, 0.0f, 0.0f), 3.0f, true);
+  log(ball);
+  std::vector<std::string> events;  // enters and exits with the sweep step they came at
+  for (int k = 0; k <= 48; ++k) {
+    ball->transform()->setPosition(glm::vec3(-6.1f + 0.25f * static_cast<float>(k), 0.0f, 0.0f));
+    std::size_t before = journal.size();
+    steps(1);
+    for (std::size_t i = before; i < journal.size(); ++i)
+      if (journal[i].find(":stay:") == std::string::npos)
+        events.push_back(journal[i] + "@" + std::to_string(k));
+  }
+  EXPECT_EQ(events, (std::vector<std::string>{"ball:enter:slab@11", "ball:enter:crate@12",
+                                              "ball:exit:crate@38", "ball:exit:slab@39"}));
+  EXPECT_EQ(count("ball:stay:slab"), 27) << "a stay on every step from enter to exit";
+  EXPECT_EQ(count("ball:stay:crate"), 25);
+  EXPECT_NEAR(crate->transform()->position().z, 1.5f, 1e-4f);
+}
+
 }  // namespace
