@@ -42,10 +42,11 @@ constexpr int kStillStepsBeforeStatic = 50;
 constexpr float kWakeMargin = 0.05f;
 constexpr float kMinHalfExtent = 5e-4f;
 constexpr float kBoxMargin = 0.04f;
-// Slack of a trigger's broadphase box: this share of its largest half extent, at least kSlackMin.
-// More slack means fewer tree searches as it moves and more pairs to reject by bounds; a trigger
-// that moves past its slack in a step or two gets none, as it is refiled every step anyway.
+// Slack of a trigger's broadphase box: this share of its largest half extent, or room for this
+// many steps of its last move (up to that half extent), at least kSlackMin. More slack means fewer
+// tree searches as it moves and more pairs to reject by bounds.
 constexpr float kSlackShare = 0.25f;
+constexpr float kSlackSteps = 4.0f;
 constexpr float kSlackMin = 0.1f;
 // How far inside a sphere trigger the bounds of a collider must lie to count as held whole.
 constexpr float kEngulfMargin = 0.01f;
@@ -616,9 +617,10 @@ struct PhysicsWorld::Impl {
         hi.x() <= p.filedHi.x() && hi.y() <= p.filedHi.y() && hi.z() <= p.filedHi.z())
       return;
     btVector3 half = (hi - lo) * 0.5f;
-    float s = kSlackShare * half[half.maxAxis()];
-    if (bp && 2.0f * std::max(step[step.maxAxis()], grow[grow.maxAxis()]) > s) s = 0.0f;
-    s = std::max(kSlackMin, s);
+    const float size = half[half.maxAxis()];
+    float s = std::max(kSlackMin, kSlackShare * size);
+    if (bp)
+      s = std::max(s, std::min(kSlackSteps * std::max(step[step.maxAxis()], grow[grow.maxAxis()]), size));
     btVector3 slack(s, s, s);
     p.filedLo = lo - slack;
     p.filedHi = hi + slack;
