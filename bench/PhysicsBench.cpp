@@ -220,3 +220,78 @@ void BM_SettlingBodiesFallAsleep(benchmark::State& state) {
 BENCHMARK(BM_SettlingBodiesFallAsleep)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
+
+namespace {
+
+// The hole layout of the city: a swallow sphere and eight catch spheres on the root, twelve rim
+// markers and a body marker as children, all scaled with the root. Four such holes circle over
+// sleeping props, growing and shrinking by a tenth around the scale given, as after each eat.
+struct HoleField {
+  Engine e;
+  std::vector<GameObject*> holes;
+  std::vector<ContactCounter*> counters;
+  float t = 0.0f, scale;
+
+  HoleField(int props, float s) : scale(s) {
+    Log::setConsole(false);
+    PhysicsLayers::reset();
+    makeBox(glm::vec3(0.0f, -0.5f, 0.0f), glm::vec3(600.0f, 1.0f, 600.0f));
+    int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(props))));
+    for (int i = 0; i < props; ++i) {
+      float size = 0.6f + 0.2f * static_cast<float>(i % 7);
+      glm::vec3 pos(-2.0f * side + 4.0f * static_cast<float>(i % side), size * 0.5f,
+                    -2.0f * side + 4.0f * static_cast<float>(i / side));
+      makeBox(pos, glm::vec3(size))->addComponent<Rigidbody>()->sleep();
+    }
+    for (int h = 0; h < 4; ++h) {
+      GameObject* root = makeSphere(glm::vec3(0.0f), 0.5f, true);
+      counters.push_back(root->addComponent<ContactCounter>());
+      for (int i = 0; i < 8; ++i) {
+        float a = 6.2831853f * static_cast<float>(i) / 8.0f;
+        auto* c = root->addComponent<SphereCollider>();
+        c->setTrigger(true);
+        c->setRadius(0.2f);
+        c->setCenter(glm::vec3(std::cos(a) * 0.7f, 0.0f, std::sin(a) * 0.7f));
+      }
+      for (int i = 0; i <= 12; ++i) {
+        float a = 6.2831853f * static_cast<float>(i) / 12.0f;
+        glm::vec3 at = i < 12 ? glm::vec3(std::cos(a) * 1.36f, 0.0f, std::sin(a) * 1.36f) : glm::vec3(0.0f);
+        GameObject* marker = makeSphere(glm::vec3(0.0f), i < 12 ? 0.36f : 0.85f, true);
+        marker->transform()->setParent(root->transform(), false);
+        marker->transform()->setLocalPosition(at);
+        counters.push_back(marker->addComponent<ContactCounter>());
+      }
+      holes.push_back(root);
+    }
+    move();
+    e.step(kStep);
+  }
+
+  void move() {
+    t += kStep;
+    for (std::size_t i = 0; i < holes.size(); ++i) {
+      float phase = t * 0.1f + static_cast<float>(i) * 1.571f;
+      float s = scale * (1.0f + 0.1f * std::sin(t * 2.0f + static_cast<float>(i)));
+      holes[i]->transform()->setPosition(glm::vec3(60.0f * std::cos(phase), 0.0f, 60.0f * std::sin(phase)));
+      holes[i]->transform()->setLocalScale(glm::vec3(s, 1.0f, s));
+    }
+  }
+};
+
+void BM_GrowingHolesOverProps(benchmark::State& state) {
+  HoleField field(3000, static_cast<float>(state.range(0)));
+  PhysicsWorld& world = field.e.system<PhysicsWorld>();
+  long before = 0;
+  for (const ContactCounter* c : field.counters) before += c->enters + c->stays;
+  for (auto _ : state) {
+    field.move();
+    world.onFixedStep(kStep);
+  }
+  long after = 0;
+  for (const ContactCounter* c : field.counters) after += c->enters + c->stays;
+  state.counters["contacts/step"] =
+      benchmark::Counter(static_cast<double>(after - before), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_GrowingHolesOverProps)->Arg(4)->Arg(40)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -17,6 +17,11 @@
 // - Only awake dynamic bodies and kinematic bodies are in Bullet's list of collision objects,
 //   which its per-step loops walk. Static colliders, triggers and sleeping ("parked") bodies live
 //   in the broadphase alone and get new bounds only when their Transform moves them.
+// - A trigger is filed in the broadphase with slack around its bounds and refiled only when its
+//   bounds leave the filed box, so a moving trigger does not search the tree for partners every
+//   step; the near phase drops the pairs whose real bounds are apart before any shape test.
+// - A trigger-only object that changes scale has its shapes resized in place: it keeps its
+//   broadphase entries and pairs.
 // - A sleeping dynamic body is parked: it becomes a static object until something wakes it, so it
 //   makes no pairs with the ground and is not simulated.
 // - The pair filter only keeps pairs that can produce an event or a push; a trigger pair whose two
@@ -37,6 +42,14 @@ constexpr int kStillStepsBeforeStatic = 50;
 constexpr float kWakeMargin = 0.05f;
 constexpr float kMinHalfExtent = 5e-4f;
 constexpr float kBoxMargin = 0.04f;
+// Slack of a trigger's broadphase box: this share of its largest half extent, or room for this
+// many steps of its last move (up to that half extent), at least kSlackMin. More slack means fewer
+// tree searches as it moves and more pairs to reject by bounds.
+constexpr float kSlackShare = 0.25f;
+constexpr float kSlackSteps = 4.0f;
+constexpr float kSlackMin = 0.1f;
+// How far inside a sphere trigger the bounds of a collider must lie to count as held whole.
+constexpr float kEngulfMargin = 0.01f;
 
 btVector3 toBt(const glm::vec3& v) {
   return {v.x, v.y, v.z};
@@ -70,15 +83,18 @@ struct Body;
 
 // The user pointer of every collision object of the world: what the pair filter, the near-phase
 // shortcut and the contact scan need to know without touching game objects.
+// What the near phase reads of every pair comes first, in one cache line.
 struct Proxy {
-  Entity* entity = nullptr;
-  Part* part = nullptr;  // a standalone collider
-  Body* body = nullptr;  // or a rigidbody
+  btVector3 boundsLo{0, 0, 0}, boundsHi{0, 0, 0};  // a trigger's real bounds (its broadphase box has slack)
+  std::uint32_t movedStep = 0;  // the step whose collision test first sees the current pose
   int layer = 0;
   Motion motion = Motion::Static;
   bool trigger = false;
-  bool ghost = false;                        // a body without solid colliders: it collides with nothing
-  std::uint32_t movedStep = 0;               // the step whose collision test first sees the current pose
+  bool sphere = false;  // a sphere trigger: its bounds are its ball's
+  bool ghost = false;   // a body without solid colliders: it collides with nothing
+  Entity* entity = nullptr;
+  Part* part = nullptr;                      // a standalone collider
+  Body* body = nullptr;                      // or a rigidbody
   std::vector<btBroadphaseProxy*> partners;  // kept by the pair cache
 };
 
@@ -110,7 +126,8 @@ struct Part {
   ColliderRec* rec = nullptr;  // the collider's contact record, valid while the part exists
   ShapeInfo info;
   std::unique_ptr<btCollisionShape> shape;
-  std::unique_ptr<btCollisionObject> object;  // a btRigidBody of mass 0 for solids
+  std::unique_ptr<btCollisionObject> object;     // a btRigidBody of mass 0 for solids
+  btVector3 filedLo{0, 0, 0}, filedHi{0, 0, 0};  // a trigger's box in the broadphase
   int stillSteps = 0;
   int movingIndex = -1;
 };
@@ -325,16 +342,86 @@ class Dispatcher : public btCollisionDispatcher {
   static bool moved(const Proxy& p, std::uint32_t step) {
     return p.motion == Motion::Dynamic || p.movedStep == step;
   }
+  // Bounds that hold the shape now: a trigger's own, anything else's broadphase box (filed tight,
+  // and refreshed every step for simulated bodies).
+  static void boundsOf(const btBroadphaseProxy* bp, const Proxy& p, const btVector3*& lo,
+                       const btVector3*& hi) {
+    if (p.trigger) {
+      lo = &p.boundsLo;
+      hi = &p.boundsHi;
+    } else {
+      lo = &bp->m_aabbMin;
+      hi = &bp->m_aabbMax;
+    }
+  }
+  // False only if the shapes cannot touch: their bounds are apart, or a sphere trigger's ball
+  // misses the other's bounds.
+  static bool mayTouch(const btBroadphasePair& pair, const Proxy& a, const Proxy& b) {
+    const btVector3 *lo0, *hi0, *lo1, *hi1;
+    boundsOf(pair.m_pProxy0, a, lo0, hi0);
+    boundsOf(pair.m_pProxy1, b, lo1, hi1);
+    if (!TestAabbAgainstAabb2(*lo0, *hi0, *lo1, *hi1)) return false;
+    for (int side = 0; side < 2; ++side) {
+      const Proxy& t = side == 0 ? a : b;
+      if (!t.sphere) continue;
+      const btVector3& lo = side == 0 ? *lo1 : *lo0;
+      const btVector3& hi = side == 0 ? *hi1 : *hi0;
+      const btVector3 c = (t.boundsLo + t.boundsHi) * 0.5f;
+      btVector3 nearest(std::clamp(c.x(), lo.x(), hi.x()), std::clamp(c.y(), lo.y(), hi.y()),
+                        std::clamp(c.z(), lo.z(), hi.z()));
+      const float r = (t.boundsHi.x() - t.boundsLo.x()) * 0.5f;  // radius and contact threshold
+      if ((nearest - c).length2() > r * r) return false;
+    }
+    return true;
+  }
   // A trigger pair whose two sides have not moved since it was last tested keeps its contacts:
-  // triggers resting among resting bodies cost nothing.
+  // triggers resting among resting bodies cost nothing. A trigger pair whose bounds are apart
+  // touches nothing, whatever its manifold held.
+  // True if a sphere trigger's ball holds the other side's bounds whole, well inside.
+  static bool engulfs(const btBroadphasePair& pair, const Proxy& a, const Proxy& b) {
+    for (int side = 0; side < 2; ++side) {
+      const Proxy& t = side == 0 ? a : b;
+      if (!t.sphere) continue;
+      const btVector3 *lo, *hi;
+      boundsOf(side == 0 ? pair.m_pProxy1 : pair.m_pProxy0, side == 0 ? b : a, lo, hi);
+      const btVector3 c = (t.boundsLo + t.boundsHi) * 0.5f;
+      btVector3 far = (*lo - c).absolute();
+      far.setMax((*hi - c).absolute());
+      const float r = (t.boundsHi.x() - t.boundsLo.x()) * 0.5f - gContactBreakingThreshold - kEngulfMargin;
+      if (r > 0.0f && far.length2() < r * r) return true;
+    }
+    return false;
+  }
+  bool manifoldTouches(btBroadphasePair& pair) {
+    scratch.resize(0);
+    pair.m_algorithm->getAllContactManifolds(scratch);
+    for (int i = 0; i < scratch.size(); ++i)
+      for (int j = 0; j < scratch[i]->getNumContacts(); ++j)
+        if (scratch[i]->getContactPoint(j).getDistance() <= 0.0f) return true;
+    return false;
+  }
+  // A trigger pair whose bounds are apart touches nothing, whatever its manifold held. One that a
+  // sphere trigger holds whole touches for sure: once its manifold says so, the shape test is
+  // skipped and the touching point kept.
   static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
     auto& self = static_cast<Dispatcher&>(d);
     const Proxy* a = proxyOf(pair.m_pProxy0);
     const Proxy* b = proxyOf(pair.m_pProxy1);
-    if ((a->trigger || b->trigger) && pair.m_algorithm && !moved(*a, self.step) && !moved(*b, self.step))
-      return;
+    if (a->trigger || b->trigger) {
+      if (pair.m_algorithm && !moved(*a, self.step) && !moved(*b, self.step)) return;
+      if (!mayTouch(pair, *a, *b)) {
+        if (pair.m_algorithm) {
+          self.scratch.resize(0);
+          pair.m_algorithm->getAllContactManifolds(self.scratch);
+          for (int i = 0; i < self.scratch.size(); ++i) self.scratch[i]->clearManifold();
+        }
+        return;
+      }
+      if (pair.m_algorithm && engulfs(pair, *a, *b) && self.manifoldTouches(pair)) return;
+    }
     btCollisionDispatcher::defaultNearCallback(pair, d, info);
   }
+  btManifoldArray scratch;
 };
 
 float maxAxis(const glm::vec3& v) {
@@ -501,11 +588,47 @@ struct PhysicsWorld::Impl {
     o.setIslandTag(-1);
     o.setCompanionId(-1);
     o.forceActivationState(ISLAND_SLEEPING);
+    if (proxyOf(&o)->trigger && proxyOf(&o)->part) {
+      fileTrigger(*proxyOf(&o)->part);
+      return;
+    }
     btVector3 lo, hi;
     o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
     o.setBroadphaseHandle(
         broadphase.createProxy(lo, hi, o.getCollisionShape()->getShapeType(), &o, 1, -1, &dispatcher));
     world.updateSingleAabb(&o);  // adds the contact threshold, as for simulated objects
+  }
+
+  // Bounds as the world would file them (with the contact threshold), plus slack; the broadphase
+  // hears of a trigger only when these bounds leave its filed box.
+  void fileTrigger(Part& p) {
+    btCollisionObject& o = *p.object;
+    btVector3 lo, hi;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+    btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    lo -= threshold;
+    hi += threshold;
+    btVector3 step = (lo - p.proxy.boundsLo).absolute();
+    btVector3 grow = (hi - p.proxy.boundsHi).absolute();
+    p.proxy.boundsLo = lo;
+    p.proxy.boundsHi = hi;
+    btBroadphaseProxy* bp = o.getBroadphaseHandle();
+    if (bp && lo.x() >= p.filedLo.x() && lo.y() >= p.filedLo.y() && lo.z() >= p.filedLo.z() &&
+        hi.x() <= p.filedHi.x() && hi.y() <= p.filedHi.y() && hi.z() <= p.filedHi.z())
+      return;
+    btVector3 half = (hi - lo) * 0.5f;
+    const float size = half[half.maxAxis()];
+    float s = std::max(kSlackMin, kSlackShare * size);
+    if (bp)
+      s = std::max(s, std::min(kSlackSteps * std::max(step[step.maxAxis()], grow[grow.maxAxis()]), size));
+    btVector3 slack(s, s, s);
+    p.filedLo = lo - slack;
+    p.filedHi = hi + slack;
+    if (bp)
+      broadphase.setAabb(bp, p.filedLo, p.filedHi, &dispatcher);
+    else
+      o.setBroadphaseHandle(broadphase.createProxy(
+          p.filedLo, p.filedHi, o.getCollisionShape()->getShapeType(), &o, 1, -1, &dispatcher));
   }
 
   void detachLoose(btCollisionObject& o) {
@@ -669,6 +792,7 @@ struct PhysicsWorld::Impl {
     p->proxy.part = p.get();
     p->proxy.layer = e.layer;
     p->proxy.trigger = c->isTrigger();
+    p->proxy.sphere = p->proxy.trigger && p->info.kind == Collider::Shape::Sphere;
     p->proxy.motion = Motion::Static;
     p->proxy.movedStep = step;
     btTransform t = objectPose * offset(p->info.offset);
@@ -800,7 +924,7 @@ struct PhysicsWorld::Impl {
     p.proxy.movedStep = when;
     if (p.proxy.trigger) {
       p.object->setWorldTransform(t);
-      world.updateSingleAabb(p.object.get());
+      fileTrigger(p);
       return;
     }
     auto* o = static_cast<btRigidBody*>(p.object.get());
@@ -821,9 +945,26 @@ struct PhysicsWorld::Impl {
     o->setWorldTransform(t);
   }
 
+  // An object of triggers alone takes a new scale by swapping its shapes: its broadphase entries,
+  // pairs and manifolds stay (a trigger's shape kind never changes, so neither do the pairs'
+  // algorithms). Anything solid is rebuilt, which also wakes what rested on it.
+  bool resizeTriggers(Entity& e) {
+    if (e.rb || e.body) return false;
+    for (const auto& p : e.parts)
+      if (!p->proxy.trigger) return false;
+    e.scale = glm::abs(e.tf->lossyScale());
+    for (auto& p : e.parts) {
+      p->info = shapeInfoOf(*p->collider, e.scale);
+      std::unique_ptr<btCollisionShape> old = std::move(p->shape);
+      p->shape = makeShape(p->info);
+      p->object->setCollisionShape(p->shape.get());
+    }
+    return true;
+  }
+
   // Game code moved the object (or one of its parents).
   void follow(Entity& e) {
-    if (glm::abs(e.tf->lossyScale()) != e.scale) {
+    if (glm::abs(e.tf->lossyScale()) != e.scale && !resizeTriggers(e)) {
       e.wakeOnBuild = true;
       build(e);
       return;

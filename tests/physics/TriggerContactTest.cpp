@@ -335,4 +335,62 @@ TEST_F(TriggerContacts, TriggerFollowsTheBodyItRidesOn) {
   EXPECT_EQ(count("sensor:exit:ground"), 0);
 }
 
+// A growing object of triggers (an opening with a marker on its ring, both scaled by the root)
+// reaches colliders exactly when its shapes do, and leaves them as it shrinks back.
+TEST_F(TriggerContacts, ScaledTriggersReachAndLeaveWhatTheirShapesDo) {
+  GameObject* ring = sphere("ring", glm::vec3(0.0f), 0.5f, true);
+  GameObject* mark = sphere("mark", glm::vec3(0.0f), 0.25f, true);
+  mark->transform()->setParent(ring->transform(), false);
+  mark->transform()->setLocalPosition(glm::vec3(0.0f, 0.0f, -1.0f));
+  box("slab", glm::vec3(4.0f, 0.0f, 0.0f));  // ring reaches it at scale 7
+  GameObject* crate = box("crate", glm::vec3(0.0f, 0.0f, -6.0f));
+  crate->addComponent<Rigidbody>()->sleep();  // mark reaches it at scale 5.5 / 1.25 = 4.4
+  std::vector<float> at;                      // the scale at every event, in order
+  for (GameObject* g : {ring, mark}) {
+    ContactLog* l = log(g);
+    l->onEnter = l->onExit = [&](Collider&) { at.push_back(ring->transform()->localScale().x); };
+  }
+  auto scaleTo = [&](float s) {
+    ring->transform()->setLocalScale(glm::vec3(s, 1.0f, s));
+    steps(1);
+  };
+  for (int k = 10; k <= 80; ++k) scaleTo(0.1f * static_cast<float>(k));
+  for (int k = 80; k >= 10; --k) scaleTo(0.1f * static_cast<float>(k));
+  std::vector<std::string> events;
+  for (const auto& s : journal)
+    if (s.find(":stay:") == std::string::npos) events.push_back(s);
+  EXPECT_EQ(events, (std::vector<std::string>{"mark:enter:crate", "ring:enter:slab", "ring:exit:slab",
+                                              "mark:exit:crate"}));
+  const float scales[] = {4.4f, 7.0f, 6.9f, 4.3f};  // enter at the first scale that reaches, exit at the
+                                                    // first that no longer does
+  ASSERT_EQ(at.size(), 4u);
+  for (std::size_t i = 0; i < at.size(); ++i) EXPECT_NEAR(at[i], scales[i], 0.06f) << i;
+  EXPECT_NEAR(crate->transform()->position().z, -6.0f, 1e-4f) << "a trigger never pushes";
+  EXPECT_GT(count("ring:stay:slab"), 0);
+}
+
+// A large sphere trigger moving over small colliders holds them whole for a while: every step in
+// between is a stay, and the exit comes on the first step that no longer reaches them.
+TEST_F(TriggerContacts, LargeTriggerKeepsWhatItHoldsWholeUntilItLeaves) {
+  box("slab", glm::vec3(0.0f));  // x and z in -0.5..0.5: reached while |ball x| <= 3.5
+  GameObject* crate = box("crate", glm::vec3(0.0f, 0.0f, 1.5f));
+  crate->addComponent<Rigidbody>()->sleep();  // z in 1..2: reached while |x| <= 0.5 + sqrt(8)
+  GameObject* ball = sphere("ball", glm::vec3(-6.1f, 0.0f, 0.0f), 3.0f, true);
+  log(ball);
+  std::vector<std::string> events;  // enters and exits with the sweep step they came at
+  for (int k = 0; k <= 48; ++k) {
+    ball->transform()->setPosition(glm::vec3(-6.1f + 0.25f * static_cast<float>(k), 0.0f, 0.0f));
+    std::size_t before = journal.size();
+    steps(1);
+    for (std::size_t i = before; i < journal.size(); ++i)
+      if (journal[i].find(":stay:") == std::string::npos)
+        events.push_back(journal[i] + "@" + std::to_string(k));
+  }
+  EXPECT_EQ(events, (std::vector<std::string>{"ball:enter:slab@11", "ball:enter:crate@12",
+                                              "ball:exit:crate@38", "ball:exit:slab@39"}));
+  EXPECT_EQ(count("ball:stay:slab"), 27) << "a stay on every step from enter to exit";
+  EXPECT_EQ(count("ball:stay:crate"), 25);
+  EXPECT_NEAR(crate->transform()->position().z, 1.5f, 1e-4f);
+}
+
 }  // namespace
