@@ -1,5 +1,6 @@
 #include "frontend/LocalizationText.h"
 
+#include <string>
 #include <unordered_set>
 
 #include "engine/core/Engine.h"
@@ -42,17 +43,24 @@ void LocalizationText::apply() {
 
 namespace {
 
-// Sweeps on the first two frames, then a few times a second for as long as the scene lives: panels
-// fill their labels when they first open, long after the scene was built.
+// Sweeps on the first two frames, then, while the language is not the one the keys are written in, a
+// few times a second and at once when the language changes: panels fill their labels when they first
+// open, long after the scene was built. A Chinese label already shows its own key, so in Chinese the
+// sweep (a walk over the whole scene) is not repeated.
 class LocalizationSweep : public engine::Component {
  public:
   void update() override {
-    if (frames_ < 2 || frames_ % 20 == 0) LocalizationText::attachAll();
+    const std::string& lang = LocalizationManager::GetInstance().language();
+    const bool switched = lang != lastLanguage_;
+    lastLanguage_ = lang;
+    if (frames_ < 2 || switched || (lang != LocalizationManager::chinese && frames_ % 20 == 0))
+      LocalizationText::attachAll();
     ++frames_;
   }
 
  private:
   unsigned frames_ = 0;
+  std::string lastLanguage_;
 };
 
 }  // namespace

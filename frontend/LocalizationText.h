@@ -30,8 +30,9 @@ class LocalizationText : public engine::Component {
   // the number of labels keyed.
   static int attachAll();
   // Adds an object that runs attachAll again on the first two frames, for labels the scene's
-  // components make when they start (carousel cells, loading texts), and every twentieth frame after
-  // that, for labels that panels fill when they open.
+  // components make when they start (carousel cells, loading texts), and, outside Chinese, every
+  // twentieth frame after that and whenever the language changes, for labels that panels fill when
+  // they open.
   static void sweepAfterStart();
 
  private:
