@@ -18,19 +18,6 @@ using engine::Log;
 
 MapMenu* MapMenu::Instance = nullptr;
 
-namespace {
-
-void askVideo(const char* who, std::function<void()> done) {
-  services::Constant* bridge = services::Constant::instance;
-  if (!bridge) {
-    Log::warning(std::string(who) + ": no host bridge (Constant) is live; no video to watch");
-    return;
-  }
-  bridge->openVideo(std::move(done));
-}
-
-}  // namespace
-
 // ---- cell ----
 
 std::string MapCell::unlockKey() const {
@@ -76,7 +63,7 @@ void MapCell::press() {
     return;
   }
   engine::Handle<MapCell> self(this);
-  askVideo("MapCell", [self, key] {
+  services::Constant::openVideoFor("MapCell", [self, key] {
     if (self)
       if (GameObject* v = self->videoIcon.get()) v->setActive(false);
     UnlockRegister{key}.setHave(true);
@@ -166,7 +153,7 @@ void MapReward::start() {
 
 void MapReward::GetRandomMap() {
   engine::Handle<MapReward> self(this);
-  askVideo("MapReward", [self] {
+  services::Constant::openVideoFor("MapReward", [self] {
     if (!self) return;
     drawRandomUnlock(self->listMap, alreadyMessage);
     if (self->listMap.empty()) self->gameObject()->setActive(false);

@@ -36,12 +36,7 @@ void ShopMenu::onDestroy() {
 }
 
 void ShopMenu::VideoRewardCoins() {
-  services::Constant* bridge = services::Constant::instance;
-  if (!bridge) {
-    engine::Log::warning("ShopMenu: no host bridge (Constant) is live; no video to watch");
-    return;
-  }
-  bridge->openVideo([] { SavedProgress::addCoins(videoCoins); });
+  services::Constant::openVideoFor("ShopMenu", [] { SavedProgress::addCoins(videoCoins); });
 }
 
 }  // namespace frontend

@@ -19,15 +19,6 @@ SkinMenu* SkinMenu::Instance = nullptr;
 
 namespace {
 
-void askVideo(const char* who, std::function<void()> done) {
-  services::Constant* bridge = services::Constant::instance;
-  if (!bridge) {
-    Log::warning(std::string(who) + ": no host bridge (Constant) is live; no video to watch");
-    return;
-  }
-  bridge->openVideo(std::move(done));
-}
-
 // Any colour press drops the textured skin.
 void dropTexturedSkin() {
   if (VideoSkinsManager* m = VideoSkinsManager::instance) m->SelectSkins = false;
@@ -76,7 +67,7 @@ void SkinCell::press() {
       refresh();
   } else {
     engine::Handle<SkinCell> self(this);
-    askVideo("SkinCell", [self, key] {
+    services::Constant::openVideoFor("SkinCell", [self, key] {
       if (self)
         if (GameObject* v = self->videoIcon.get()) v->setActive(false);
       UnlockRegister{key}.setHave(true);
@@ -154,7 +145,7 @@ void SkinReward::start() {
 
 void SkinReward::GetRandomSkin() {
   engine::Handle<SkinReward> self(this);
-  askVideo("SkinReward", [self] {
+  services::Constant::openVideoFor("SkinReward", [self] {
     if (!self) return;
     drawRandomUnlock(self->listSkin, alreadyMessage);
     if (self->listSkin.empty()) self->gameObject()->setActive(false);

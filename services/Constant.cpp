@@ -116,6 +116,14 @@ int Constant::getPlan() {
   return v;
 }
 
+void Constant::openVideoFor(const std::string& who, std::function<void()> callback) {
+  if (!instance) {
+    Log::warning(who + ": no host bridge (Constant) is live; no video to watch");
+    return;
+  }
+  instance->openVideo(std::move(callback));
+}
+
 void Constant::openVideo(std::function<void()> callback) {
   Log::info("openVideo");
   // A request replaces any older one still waiting, so a late success pays the newest action only.

@@ -47,6 +47,9 @@ class Constant : public engine::Component {
   int getPlan();
 
   void openVideo(std::function<void()> callback);
+  // Asks the live bridge for a rewarded video on behalf of `who`; without one, logs that there is no
+  // video to watch and runs nothing.
+  static void openVideoFor(const std::string& who, std::function<void()> callback);
   void showTip(const std::string& text);
   void changeState(int code);
   void exit();
