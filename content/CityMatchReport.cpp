@@ -6,7 +6,9 @@
 #include <fstream>
 #include <system_error>
 
+#include "city/Car.h"
 #include "city/GameMenu.h"
+#include "city/GameReward.h"
 #include "city/Hole.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -70,6 +72,10 @@ json CityMatchReport::describe(const city::GameMenu& match, int mapIndex, float 
                      {"width", rounded(h->transform()->localScale().x, 3)}});
   }
   r["holes"] = holes;
+  json boosts = json::object();
+  for (std::size_t k = 0; k < tally.boosts.size(); ++k)
+    boosts[city::GameReward::kindNames[k]] = tally.boosts[k];
+  r["boosts"] = boosts;
   return r;
 }
 
@@ -77,8 +83,12 @@ void CityMatchReport::begin() {
   started_ = true;
   watched_.clear();
   tally_ = {};
+  boostsAtStart_ = city::GameReward::boostsTaken;
   for (city::Unit* u : city::Unit::list) {
-    const CityBalance::Group g = CityBalance::groupOf(u->gameObject()->name(), u->isBuilding);
+    // A driving car's object is named after its place on the road, not its kind.
+    const CityBalance::Group g = u->gameObject()->getComponent<city::Car>()
+                                     ? CityBalance::Group::Car
+                                     : CityBalance::groupOf(u->gameObject()->name(), u->isBuilding);
     if (u->isBuilding) ++tally_.buildingsTotal;
     watched_.push_back({u, g});
   }
@@ -108,6 +118,8 @@ void CityMatchReport::update() {
   if (!match->isGameDone) return;
   written_ = true;
   const float seconds = std::min(engine::Time::time() - match->startTime, match->gameTime);
+  for (std::size_t k = 0; k < tally_.boosts.size(); ++k)
+    tally_.boosts[k] = city::GameReward::boostsTaken[k] - boostsAtStart_[k];
   write(describe(*match, mapIndex, seconds, tally_));
 }
 

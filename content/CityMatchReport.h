@@ -24,7 +24,8 @@ namespace content {
 //   "buildings_total" (buildings on the map when the match started), "swallowed" (objects credited
 //   to a hole, by group: "building", "car", "person", "prop", "tree", "boat"), and "holes", one object
 //   per hole in final rank order: "name", "player", "team" (team mode, else null), "score" (raw),
-//   "kills", "deaths", "width" (x scale).
+//   "kills", "deaths", "width" (x scale); last "boosts": the in-match rewards taken during the match
+//   ("speed", "invincible", "grow").
 // A later match of the same run replaces the file.
 class CityMatchReport : public engine::Component {
  public:
@@ -42,6 +43,7 @@ class CityMatchReport : public engine::Component {
   struct Tally {
     int buildingsTotal = 0;
     std::array<int, 6> swallowed{};  // by CityBalance::Group
+    std::array<int, 3> boosts{};     // in-match rewards taken, by city::GameReward::Kind
   };
   static nlohmann::ordered_json describe(const city::GameMenu& match, int mapIndex, float seconds,
                                          const Tally& tally);
@@ -58,6 +60,7 @@ class CityMatchReport : public engine::Component {
   void write(const nlohmann::ordered_json& report);
 
   std::vector<Watched> watched_;
+  std::array<int, 3> boostsAtStart_{};
   Tally tally_;
   bool started_ = false;
   bool written_ = false;

@@ -126,6 +126,10 @@ TEST_F(CityMatch, AutoplayPlaysOneWholeMatchAndSavesItsResult) {
   ASSERT_TRUE(r.is_object()) << "the match report is written at game end";
   EXPECT_EQ(r["mode"], 0);
   EXPECT_GE(r["swallowed"]["building"].get<int>(), 1);
+  EXPECT_GE(r["swallowed"]["car"].get<int>(), 1);
+  int boosts = 0;
+  for (const auto& [kind, n] : r["boosts"].items()) boosts += n.get<int>();
+  EXPECT_GE(boosts, 1) << "the autoplayed player takes boosts";
   int eaten = 0;
   double playerWidth = 0.0;
   for (const auto& h : r["holes"]) {

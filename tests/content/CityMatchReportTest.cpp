@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "city/GameReward.h"
 #include "content/CityMatchReport.h"
 #include "tests/city/MatchFixture.h"
 
@@ -59,6 +60,7 @@ TEST_F(CityMatchReportTest, AFinishedMatchWritesItsFiguresInRankOrder) {
     const std::vector<city::Hole*>& holes = city::Hole::InstanceArray;
     for (std::size_t i = 0; i < holes.size(); ++i) holes[i]->score = static_cast<float>(i % 3);
     holes.front()->kill = 2;
+    ++city::GameReward::boostsTaken[city::GameReward::Speed];  // one boost during the match
     EXPECT_FALSE(fs::exists(file)) << "nothing is written before the match ends";
     seconds(5.1f);
     ASSERT_TRUE(m.menu->isGameDone);
@@ -68,7 +70,7 @@ TEST_F(CityMatchReportTest, AFinishedMatchWritesItsFiguresInRankOrder) {
     std::vector<std::string> keys;
     for (const auto& [k, v] : r.items()) keys.push_back(k);
     EXPECT_EQ(keys, (std::vector<std::string>{"map", "mode", "seconds", "percent", "buildings_total",
-                                              "swallowed", "holes"}));
+                                              "swallowed", "holes", "boosts"}));
     EXPECT_EQ(r["map"], 2);
     EXPECT_EQ(r["mode"], c.mode);
     EXPECT_NEAR(r["seconds"].get<double>(), 5.0, 0.05);
@@ -79,6 +81,7 @@ TEST_F(CityMatchReportTest, AFinishedMatchWritesItsFiguresInRankOrder) {
     EXPECT_EQ(r["swallowed"]["car"], 1);
     EXPECT_EQ(r["swallowed"]["person"], 0);
     EXPECT_EQ(r["swallowed"]["prop"], 0);
+    EXPECT_EQ(r["boosts"], (json{{"speed", 1}, {"invincible", 0}, {"grow", 0}}));
 
     const json& rows = r["holes"];
     ASSERT_EQ(rows.size(), holes.size());
