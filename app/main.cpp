@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
     const std::string why = content::CityMatchReport::checkPath(o.report);
     if (!why.empty()) {
       std::fprintf(stderr, "gobble: --report: %s\n", why.c_str());
-      return 2;
+      return app::exit_status::kUsage;
     }
   }
   if (o.headless && !o.screenshot.empty()) {
@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
     if (!parsed.errors.empty()) {
       for (const std::string& e : parsed.errors)
         std::fprintf(stderr, "gobble: %s: %s\n", o.script.c_str(), e.c_str());
-      return 2;
+      return app::exit_status::kUsage;
     }
     script.emplace(std::move(parsed.actions));
   }
@@ -152,11 +152,11 @@ int main(int argc, char** argv) {
     std::string error;
     if (o.headless) {
       std::fprintf(stderr, "gobble: --record writes the player's own input, so it needs the window\n");
-      return 2;
+      return app::exit_status::kUsage;
     }
     if (!recorder.open(o.record, error)) {
       std::fprintf(stderr, "gobble: %s\n", error.c_str());
-      return 2;
+      return app::exit_status::kUsage;
     }
   }
 

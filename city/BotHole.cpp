@@ -5,6 +5,7 @@
 
 #include "city/GameMenu.h"
 #include "city/Hole.h"
+#include "city/HoleTemplate.h"
 #include "city/MapBounds.h"
 #include "city/Unit.h"
 #include "engine/core/GameObject.h"
@@ -168,11 +169,11 @@ bool BotHole::pilotStep(Hole& self) {
     gap.y = 0.0f;
     const float d = MathUtil::magnitude(gap);
     // A body marker covers the other's rim only when the other is at most 85 % as wide.
-    if (theirs * 0.85f > mine) {
+    if (theirs * HoleGeometry::bodyRadius > mine) {
       // Covered once the gap is below 0.85 x theirs - mine: keep a margin beyond that.
-      const float reach = theirs * 0.85f - mine + fleeReach * mine + 4.0f;
+      const float reach = theirs * HoleGeometry::bodyRadius - mine + fleeReach * mine + 4.0f;
       if (d < reach && d < threatDistance) threat = o, threatDistance = d;
-    } else if (mine * 0.85f > theirs * 1.05f && !o->noKilledSwitch) {
+    } else if (mine * HoleGeometry::bodyRadius > theirs * 1.05f && !o->noKilledSwitch) {
       const float reach = mine + chaseReach * mine + 8.0f;
       if (d < reach && d < preyDistance) prey = o, preyDistance = d;
     }

@@ -157,10 +157,10 @@ class CityRewardAutoplay : public engine::Component {
   }
 
  private:
-  static float playerWidth() {
-    for (const city::Hole* h : city::Hole::InstanceArray)
-      if (h && h->isPlayer) return h->transform()->localScale().x;
-    return 0.0f;
+  float playerWidth() const {
+    const city::GameMenu* m = match.get();
+    const city::Hole* h = m ? m->playerHole() : nullptr;
+    return h ? h->transform()->localScale().x : 0.0f;
   }
 
   float startedAt_ = -1.0f;

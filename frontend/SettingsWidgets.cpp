@@ -17,6 +17,7 @@
 #include "frontend/ButtonScaleEff.h"
 #include "frontend/Coins.h"
 #include "frontend/LocalizationManager.h"
+#include "frontend/PanelStyle.h"
 #include "frontend/RateMenu.h"
 #include "frontend/SettingsMenu.h"
 #include "frontend/StarUIEfect.h"
@@ -37,18 +38,15 @@ using ui::UiFactory;
 namespace {
 
 const Color kPanel = Color::fromBytes(22, 32, 64, 240);
-const Color kCaption = Color::fromBytes(190, 210, 255);
-const Color kLink = Color::fromBytes(70, 157, 244);
+// Captions, links and the rating's green are the panels' shared colours.
+const Color kCaption = PanelStyle::caption;
+const Color kLink = PanelStyle::back;
 const Color kQuiet = Color::fromBytes(92, 104, 138);
 const Color kGold = Color::fromBytes(255, 204, 64);
-const Color kRate = Color::fromBytes(52, 199, 89);
+const Color kRate = PanelStyle::buy;
 
 constexpr const char* kStarSprite = "settings/star";
 constexpr const char* kCoinSprite = "settings/coin";
-
-Placement centre(Vec2 size, Vec2 offset) {
-  return Placement::at({0.5f, 0.5f}, size, offset);
-}
 
 bool inside(const std::vector<Vec2>& poly, float x, float y) {
   bool in = false;
@@ -123,10 +121,10 @@ SettingsMenuParts buildSettingsMenu(Transform* canvas) {
   SettingsMenu* menu = panel->addComponent<SettingsMenu>();
   menu->canvasGroup = panel->addComponent<ui::CanvasGroup>();
   engine::Handle<SettingsMenu> self(menu);
-  GameObject* box =
-      UiFactory::panel(panel->transform(), "Dialog", centre({520.0f, 560.0f}, {0.0f, 0.0f}), kPanel);
+  GameObject* box = UiFactory::panel(panel->transform(), "Dialog",
+                                     PanelStyle::centre({520.0f, 560.0f}, {0.0f, 0.0f}), kPanel);
   Transform* b = box->transform();
-  UiFactory::text(b, "Title", centre({440.0f, 60.0f}, {0.0f, 232.0f}), "设置", 40, Color::white);
+  UiFactory::text(b, "Title", PanelStyle::centre({440.0f, 60.0f}, {0.0f, 232.0f}), "设置", 40, Color::white);
 
   struct Row {
     const char* name;
@@ -142,7 +140,7 @@ SettingsMenuParts buildSettingsMenu(Transform* canvas) {
   float y = 150.0f;
   for (const Row& row : rows) {
     auto click = row.click;
-    button(b, row.name, centre({400.0f, 58.0f}, {0.0f, y}), row.label, kLink, [self, click] {
+    button(b, row.name, PanelStyle::centre({400.0f, 58.0f}, {0.0f, y}), row.label, kLink, [self, click] {
       if (SettingsMenu* m = self.get()) (m->*click)();
     });
     y -= 68.0f;
@@ -161,7 +159,7 @@ SettingsMenuParts buildSettingsMenu(Transform* canvas) {
     menu->languageText = t->gameObject()->getComponent<ui::Text>();
 
   parts.closeButton =
-      button(b, "CloseButton", centre({220.0f, 64.0f}, {0.0f, -214.0f}), "关闭", kQuiet, [self] {
+      button(b, "CloseButton", PanelStyle::centre({220.0f, 64.0f}, {0.0f, -214.0f}), "关闭", kQuiet, [self] {
         if (SettingsMenu* m = self.get()) m->CloseMenu();
       });
   parts.menu = menu;
@@ -176,39 +174,41 @@ RateMenuParts buildRateMenu(Transform* canvas) {
   RateMenu* menu = panel->addComponent<RateMenu>();
   menu->canvasGroup = panel->addComponent<ui::CanvasGroup>();
   engine::Handle<RateMenu> self(menu);
-  GameObject* box =
-      UiFactory::panel(panel->transform(), "Dialog", centre({600.0f, 440.0f}, {0.0f, -10.0f}), kPanel);
+  GameObject* box = UiFactory::panel(panel->transform(), "Dialog",
+                                     PanelStyle::centre({600.0f, 440.0f}, {0.0f, -10.0f}), kPanel);
   Transform* b = box->transform();
 
   // Five stars, the middle one larger and punched when the prompt opens.
   for (int i = 0; i < 5; ++i) {
     const float size = i == 2 ? 96.0f : 64.0f;
-    ui::Image* star = UiFactory::image(b, "Star" + std::to_string(i),
-                                       centre({size, size}, {(i - 2) * 86.0f, 160.0f}), kGold, kStarSprite);
+    ui::Image* star =
+        UiFactory::image(b, "Star" + std::to_string(i),
+                         PanelStyle::centre({size, size}, {(i - 2) * 86.0f, 160.0f}), kGold, kStarSprite);
     star->setRaycastTarget(false);
     if (i == 2)
       star->gameObject()->addComponent<StarUIEfect>();
     else
       star->gameObject()->addComponent<UIScale>();
   }
-  UiFactory::text(b, "Title", centre({540.0f, 56.0f}, {0.0f, 70.0f}), "喜欢这个游戏吗？", 38, Color::white);
-  UiFactory::text(b, "Message", centre({540.0f, 44.0f}, {0.0f, 18.0f}), "给我们一个好评，支持我们做得更好！",
-                  24, kCaption);
+  UiFactory::text(b, "Title", PanelStyle::centre({540.0f, 56.0f}, {0.0f, 70.0f}), "喜欢这个游戏吗？", 38,
+                  Color::white);
+  UiFactory::text(b, "Message", PanelStyle::centre({540.0f, 44.0f}, {0.0f, 18.0f}),
+                  "给我们一个好评，支持我们做得更好！", 24, kCaption);
   parts.rateButton = button(
-      b, "RateButton", centre({300.0f, 72.0f}, {0.0f, -66.0f}), "去评分", kRate,
+      b, "RateButton", PanelStyle::centre({300.0f, 72.0f}, {0.0f, -66.0f}), "去评分", kRate,
       [self] {
         if (RateMenu* m = self.get()) m->OnClickRate();
       },
       32);
   parts.rateButton->gameObject()->addComponent<ButtonScaleEff>();
   parts.laterButton = button(
-      b, "LaterButton", centre({220.0f, 56.0f}, {-124.0f, -170.0f}), "以后再说", kQuiet,
+      b, "LaterButton", PanelStyle::centre({220.0f, 56.0f}, {-124.0f, -170.0f}), "以后再说", kQuiet,
       [self] {
         if (RateMenu* m = self.get()) m->OnClickLater();
       },
       24);
   parts.neverButton = button(
-      b, "NeverButton", centre({220.0f, 56.0f}, {124.0f, -170.0f}), "不再提醒", kQuiet,
+      b, "NeverButton", PanelStyle::centre({220.0f, 56.0f}, {124.0f, -170.0f}), "不再提醒", kQuiet,
       [self] {
         if (RateMenu* m = self.get()) m->OnClickNever();
       },

@@ -45,6 +45,8 @@ void bar(const std::string& name, int n, bool full) {
 }  // namespace
 
 void ShopIcons::registerAll() {
+  // The shop, colour and map panels each ask for them while the scene is built; painted once per engine.
+  if (engine::Engine::current().system<engine::TextureLibrary>().contains(disc)) return;
   IconCanvas speed;  // two chevrons racing right
   speed.disc(64, 64, 58, Color::fromBytes(70, 157, 244, 60));
   speed.line(34, 36, 60, 64, 12, kWhite);

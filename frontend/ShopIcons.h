@@ -4,7 +4,7 @@ namespace frontend {
 
 // The shop's pictures, drawn from code into the running engine's texture library: one per upgrade
 // ("shopIcon/Speed", ...), the level bars for six and three levels (empty and full), a coin and the
-// rewarded-video badge. Registering again replaces them.
+// rewarded-video badge. Painted on the first call of a run's engine; later calls find them there.
 class ShopIcons {
  public:
   static constexpr const char* level6Background = "shopIcon/level6";

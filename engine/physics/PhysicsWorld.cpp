@@ -374,9 +374,6 @@ class Dispatcher : public btCollisionDispatcher {
     }
     return true;
   }
-  // A trigger pair whose two sides have not moved since it was last tested keeps its contacts:
-  // triggers resting among resting bodies cost nothing. A trigger pair whose bounds are apart
-  // touches nothing, whatever its manifold held.
   // True if a sphere trigger's ball holds the other side's bounds whole, well inside.
   static bool engulfs(const btBroadphasePair& pair, const Proxy& a, const Proxy& b) {
     for (int side = 0; side < 2; ++side) {
@@ -392,17 +389,22 @@ class Dispatcher : public btCollisionDispatcher {
     }
     return false;
   }
-  bool manifoldTouches(btBroadphasePair& pair) {
+  btManifoldArray& manifoldsOf(btBroadphasePair& pair) {
     scratch.resize(0);
     pair.m_algorithm->getAllContactManifolds(scratch);
+    return scratch;
+  }
+  bool manifoldTouches(btBroadphasePair& pair) {
+    manifoldsOf(pair);
     for (int i = 0; i < scratch.size(); ++i)
       for (int j = 0; j < scratch[i]->getNumContacts(); ++j)
         if (scratch[i]->getContactPoint(j).getDistance() <= 0.0f) return true;
     return false;
   }
-  // A trigger pair whose bounds are apart touches nothing, whatever its manifold held. One that a
-  // sphere trigger holds whole touches for sure: once its manifold says so, the shape test is
-  // skipped and the touching point kept.
+  // A trigger pair whose two sides have not moved since it was last tested keeps its contacts:
+  // triggers resting among resting bodies cost nothing. A trigger pair whose bounds are apart
+  // touches nothing, whatever its manifold held. One that a sphere trigger holds whole touches for
+  // sure: once its manifold says so, the shape test is skipped and the touching point kept.
   static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
     auto& self = static_cast<Dispatcher&>(d);
     const Proxy* a = proxyOf(pair.m_pProxy0);
@@ -411,9 +413,8 @@ class Dispatcher : public btCollisionDispatcher {
       if (pair.m_algorithm && !moved(*a, self.step) && !moved(*b, self.step)) return;
       if (!mayTouch(pair, *a, *b)) {
         if (pair.m_algorithm) {
-          self.scratch.resize(0);
-          pair.m_algorithm->getAllContactManifolds(self.scratch);
-          for (int i = 0; i < self.scratch.size(); ++i) self.scratch[i]->clearManifold();
+          btManifoldArray& manifolds = self.manifoldsOf(pair);
+          for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
         }
         return;
       }

@@ -30,8 +30,9 @@ bool SightCone::intersects(const Bounds& box) const {
   float lo = 0.0f, hi = 1.0f;
   for (int i = 0; i < 48 && hi - lo > 1e-6f; ++i) {
     const float a = lo + (hi - lo) / 3.0f, b = hi - (hi - lo) / 3.0f;
-    if (gap(a) <= 0.0f || gap(b) <= 0.0f) return true;
-    if (gap(a) < gap(b))
+    const float ga = gap(a), gb = gap(b);
+    if (ga <= 0.0f || gb <= 0.0f) return true;
+    if (ga < gb)
       hi = b;
     else
       lo = a;
