@@ -28,7 +28,10 @@ void ShopMenu::start() {
 }
 
 void ShopMenu::update() {
-  if (engine::ui::Text* t = coinsText.get()) t->setText(std::to_string(SavedProgress::coins()));
+  if (engine::ui::Text* t = coinsText.get()) {
+    std::string shown = std::to_string(SavedProgress::coins());
+    if (t->text() != shown) t->setText(std::move(shown));  // a new text is laid out again
+  }
 }
 
 void ShopMenu::onDestroy() {

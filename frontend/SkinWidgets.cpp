@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
+#include "frontend/Coins.h"
 #include "frontend/PanelStyle.h"
 #include "frontend/SavedProgress.h"
 #include "frontend/ShopIcons.h"
@@ -28,15 +29,6 @@ using ui::Placement;
 using ui::UiFactory;
 
 namespace {
-
-// Keeps a label on the coin balance.
-class CoinBalance : public engine::Component {
- public:
-  engine::Handle<ui::Text> label;
-  void update() override {
-    if (ui::Text* t = label.get()) t->setText(std::to_string(SavedProgress::coins()));
-  }
-};
 
 ui::Button* wideButton(Transform* parent, const std::string& name, const Placement& p,
                        const std::string& text, Color colour, bool videoBadge) {
@@ -168,8 +160,8 @@ SkinMenuParts buildSkinMenu(Transform* canvas, const std::vector<Color>& palette
   parts.skinShopClose = PanelStyle::closeButton(s, "SkinShopCloseButton", [openerRef] {
     if (openerRef) openerRef->closeSkinShop();
   });
-  CoinBalance* balance = shop->addComponent<CoinBalance>();
-  balance->label = PanelStyle::coinBalance(s, "SkinShopCoins", ShopIcons::coin);
+  Coins* balance = shop->addComponent<Coins>();
+  balance->CoinsText = PanelStyle::coinBalance(s, "SkinShopCoins", ShopIcons::coin);
 
   GameObject* managerObject = GameObject::create("VideoSkinsManager", s);
   ui::RectTransform::of(managerObject)
