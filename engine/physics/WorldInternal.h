@@ -274,7 +274,7 @@ struct PhysicsWorld::Impl {
 
   Entity& entityFor(GameObject* g);
 
-  void synced(Entity& e) { watch[e.index].synced = e.tf->version(); }
+  void synced(Entity& e) { watch[static_cast<std::size_t>(e.index)].synced = e.tf->version(); }
 
   void markDirty(Entity& e, bool wake) {
     e.wakeOnBuild = e.wakeOnBuild || wake;
@@ -337,7 +337,9 @@ struct PhysicsWorld::Impl {
     const Body& b = *p.body;
     if (b.children.empty()) return nullptr;
     if (!b.compound) return b.children[0];
-    return index >= 0 && index < static_cast<int>(b.children.size()) ? b.children[index] : nullptr;
+    return index >= 0 && index < static_cast<int>(b.children.size())
+               ? b.children[static_cast<std::size_t>(index)]
+               : nullptr;
   }
 
   static ColliderRec* recOf(const Proxy& p, int index) {
@@ -345,7 +347,8 @@ struct PhysicsWorld::Impl {
     const Body& b = *p.body;
     if (b.recs.empty()) return nullptr;
     if (!b.compound) return b.recs[0];
-    return index >= 0 && index < static_cast<int>(b.recs.size()) ? b.recs[index] : nullptr;
+    return index >= 0 && index < static_cast<int>(b.recs.size()) ? b.recs[static_cast<std::size_t>(index)]
+                                                                 : nullptr;
   }
 
   static float speedOf(const Body& b) {

@@ -29,7 +29,7 @@ void PhysicsWorld::Impl::fileTrigger(Part& p) {
   btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
   lo -= threshold;
   hi += threshold;
-  btVector3 step = (lo - p.proxy.boundsLo).absolute();
+  btVector3 shift = (lo - p.proxy.boundsLo).absolute();
   btVector3 grow = (hi - p.proxy.boundsHi).absolute();
   p.proxy.boundsLo = lo;
   p.proxy.boundsHi = hi;
@@ -40,7 +40,8 @@ void PhysicsWorld::Impl::fileTrigger(Part& p) {
   btVector3 half = (hi - lo) * 0.5f;
   const float size = half[half.maxAxis()];
   float s = std::max(kSlackMin, kSlackShare * size);
-  if (bp) s = std::max(s, std::min(kSlackSteps * std::max(step[step.maxAxis()], grow[grow.maxAxis()]), size));
+  if (bp)
+    s = std::max(s, std::min(kSlackSteps * std::max(shift[shift.maxAxis()], grow[grow.maxAxis()]), size));
   btVector3 slack(s, s, s);
   p.filedLo = lo - slack;
   p.filedHi = hi + slack;
@@ -61,7 +62,7 @@ void PhysicsWorld::Impl::detachLoose(btCollisionObject& o) {
 
 void PhysicsWorld::Impl::removeMoving(Part* p) {
   Part* last = moving.back();
-  moving[p->movingIndex] = last;
+  moving[static_cast<std::size_t>(p->movingIndex)] = last;
   last->movingIndex = p->movingIndex;
   moving.pop_back();
   p->movingIndex = -1;
@@ -109,7 +110,7 @@ void PhysicsWorld::Impl::removeBody(Body& b) {
     world.removeRigidBody(b.object.get());
   if (b.awakeIndex >= 0) {
     Body* last = awake.back();
-    awake[b.awakeIndex] = last;
+    awake[static_cast<std::size_t>(b.awakeIndex)] = last;
     last->awakeIndex = b.awakeIndex;
     awake.pop_back();
     b.awakeIndex = -1;

@@ -75,8 +75,9 @@ void PhysicsWorld::Impl::freeEntity(Entity* e) {
   destroyObjects(*e, true);
   if (e->dirty) std::erase(dirty, e);
   if (e->commanded) std::erase(commanded, e);
-  watch[e->index] = watch.back();
-  watch[e->index].entity->index = e->index;
+  const auto at = static_cast<std::size_t>(e->index);
+  watch[at] = watch.back();
+  watch[at].entity->index = e->index;
   watch.pop_back();
   byObject.erase(e->go);
 }
