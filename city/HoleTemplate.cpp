@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/MathUtil.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/physics/TriggerGroup.h"
 #include "engine/render/GroundOpening.h"
 #include "engine/render/MeshData.h"
 #include "engine/render/MeshRenderer.h"
@@ -105,6 +106,9 @@ GameObject* buildHole() {
   GameObject* body = child(root, "body", Vec3(0.0f), CityLayers::Body);
   body->addComponent<HolePlayerDead>();
   trigger(body, G::bodyRadius);
+
+  // The swallow zone, rim markers and body marker move as one rig: one broadphase entry per hole.
+  root->addComponent<engine::TriggerGroup>();
 
   hole->LayerOnEnter = CityLayers::Falling;
   hole->childrenObjectArray = {opening, circle, arrow, name};

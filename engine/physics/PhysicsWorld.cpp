@@ -11,6 +11,8 @@ PhysicsWorld::Impl::Impl() {
   world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
   // Only simulated objects get new bounds each step; the rest are updated when they move.
   world.setForceUpdateAllAabbs(false);
+  gCompoundChildShapePairCallback = &childPairAllowed;
+  gCompoundCompoundChildShapePairCallback = &childPairAllowed;
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -25,6 +27,8 @@ PhysicsWorld::Impl::~Impl() {
   }
   for (auto& r : recs)
     if (!r->destroyed && !r->garbage) r->collider->rec_ = nullptr;
+  for (auto& [owner, g] : groups) detachLoose(*g->object);
+  for (auto& g : retired) detachLoose(*g->object);
 }
 
 // ---- PhysicsWorld ----

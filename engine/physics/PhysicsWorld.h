@@ -12,6 +12,7 @@ namespace engine {
 
 class Collider;
 class Rigidbody;
+class TriggerGroup;
 
 struct RaycastHit {
   Collider* collider = nullptr;
@@ -72,6 +73,7 @@ class PhysicsWorld : public EngineSystem {
   struct Impl;
   friend class Collider;
   friend class Rigidbody;
+  friend class TriggerGroup;
   void addCollider(Collider* c);
   void removeCollider(Collider* c);
   void colliderChanged(Collider* c);
@@ -81,6 +83,7 @@ class PhysicsWorld : public EngineSystem {
   void rigidbodyCommanded(Rigidbody* rb);
   glm::vec3 bodyVelocity(const Rigidbody& rb, bool angular) const;
   bool bodySleeping(const Rigidbody& rb) const;
+  void triggerGroupChanged(TriggerGroup& group, bool enabled);
 
   std::unique_ptr<Impl> impl_;
 };

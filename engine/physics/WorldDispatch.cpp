@@ -42,8 +42,10 @@ bool mayTouch(const btBroadphasePair& pair, const Proxy& a, const Proxy& b) {
   return true;
 }
 
-// True if a sphere trigger's ball holds the other side's bounds whole, well inside.
+// True if a sphere trigger's ball holds the other side's bounds whole, well inside. Not for a
+// trigger group: a member the ball holds may not have been tested yet.
 bool engulfs(const btBroadphasePair& pair, const Proxy& a, const Proxy& b) {
+  if (a.group || b.group) return false;
   for (int side = 0; side < 2; ++side) {
     const Proxy& t = side == 0 ? a : b;
     if (!t.sphere) continue;

@@ -3,6 +3,8 @@
 // The physics world's own types, shared by its source files; nothing outside engine/physics
 // includes this header.
 
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include "engine/physics/PairIndex.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/TriggerGroup.h"
 
 // How the world keeps its cost proportional to what moves:
 // - Only awake dynamic bodies and kinematic bodies are in Bullet's list of collision objects,
@@ -83,6 +86,7 @@ enum class Motion : std::uint8_t {
 struct Entity;
 struct Part;
 struct Body;
+struct Group;
 
 // The user pointer of every collision object of the world: what the pair filter, the near-phase
 // shortcut and the contact scan need to know without touching game objects.
@@ -96,9 +100,11 @@ struct Proxy {
   bool sphere = false;  // a sphere trigger: its bounds are its ball's
   bool ghost = false;   // a body without solid colliders: it collides with nothing
   Entity* entity = nullptr;
-  Part* part = nullptr;                      // a standalone collider
-  Body* body = nullptr;                      // or a rigidbody
-  std::vector<btBroadphaseProxy*> partners;  // kept by the pair cache
+  Part* part = nullptr;                          // a standalone collider
+  Body* body = nullptr;                          // or a rigidbody
+  Group* group = nullptr;                        // or a trigger group
+  std::vector<btBroadphaseProxy*> partners;      // kept by the pair cache
+  btVector3 filedLo{0, 0, 0}, filedHi{0, 0, 0};  // a trigger's box in the broadphase
 };
 
 // A collider as the contact bookkeeping knows it. It outlives the collider's registration while
@@ -123,16 +129,37 @@ struct ShapeInfo {
 };
 
 // A collider with its own collision object: every trigger, and solid colliders without a body.
+// A trigger of a group has no object of its own: its shape is a child of the group's.
 struct Part {
   Proxy proxy;
   Collider* collider = nullptr;
   ColliderRec* rec = nullptr;  // the collider's contact record, valid while the part exists
   ShapeInfo info;
   std::unique_ptr<btCollisionShape> shape;
-  std::unique_ptr<btCollisionObject> object;     // a btRigidBody of mass 0 for solids
-  btVector3 filedLo{0, 0, 0}, filedHi{0, 0, 0};  // a trigger's box in the broadphase
+  std::unique_ptr<btCollisionObject> object;  // a btRigidBody of mass 0 for solids
+  Group* group = nullptr;
+  int groupIndex = -1;   // its child index in the group's compound
+  bool resized = false;  // a member's shape changed size since the group was last posed
   int stillSteps = 0;
   int movingIndex = -1;
+};
+
+// The triggers below one TriggerGroup: one collision object whose compound shape holds every
+// member's shape, posed at the group's root. The broadphase sees the group once; the child pair
+// filter (childPairAllowed) keeps each member to the layers its own layer meets.
+struct Group {
+  Proxy proxy;
+  TriggerGroup* owner = nullptr;
+  Transform* tf = nullptr;  // the root's
+  std::uint32_t synced = 0;
+  std::vector<Part*> members;  // in the compound's child order
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btCollisionObject> object;
+  std::uint32_t layers = 0;  // the members' layers
+  std::uint32_t meets = 0;   // the layers any member meets
+  bool moved = false;        // a member moved or was resized: pose the children again
+  bool rebuild = false;      // members joined or left: a new compound and broadphase entry
+  bool queued = false;
 };
 
 // A Rigidbody with the object's solid colliders as its shape.
@@ -194,6 +221,10 @@ struct Watch {
 inline Proxy* proxyOf(const btCollisionObject* o) {
   return static_cast<Proxy*>(o->getUserPointer());
 }
+// The child pair filter of compound shapes: a grouped trigger meets what its own layer meets,
+// except colliders of its own object. Every shape of the world carries its proxy as user pointer.
+bool childPairAllowed(const btCollisionShape* s0, const btCollisionShape* s1);
+
 inline Proxy* proxyOf(const btBroadphaseProxy* p) {
   return proxyOf(static_cast<const btCollisionObject*>(p->m_clientObject));
 }
@@ -261,6 +292,9 @@ struct PhysicsWorld::Impl {
   std::vector<Event> events;
   std::vector<std::unique_ptr<ColliderRec>> recs;  // owner of every record
   std::vector<ColliderRec*> garbage;               // idle records, freed between steps
+  std::unordered_map<const TriggerGroup*, std::unique_ptr<Group>> groups;
+  std::vector<std::unique_ptr<Group>> retired;  // of disabled TriggerGroups, until their members leave
+  std::vector<Group*> queuedGroups;             // to pose or rebuild before the next test
 
   Impl();
   ~Impl();
@@ -295,7 +329,7 @@ struct PhysicsWorld::Impl {
   // ---- bullet objects ----
 
   void attachLoose(btCollisionObject& o);
-  void fileTrigger(Part& p);
+  void fileTrigger(Proxy& p, btCollisionObject& o);
   void detachLoose(btCollisionObject& o);
   void rememberBounds(const btCollisionObject& o);
   void removePart(Part& p, bool wakeNeighbours);
@@ -308,10 +342,22 @@ struct PhysicsWorld::Impl {
   void unpark(Body& b, bool wakeNeighbours);
   void applyBodyProps(Body& b);
   int validLayer(const GameObject& g);
-  std::unique_ptr<Part> makePart(Entity& e, Collider* c, const btTransform& objectPose);
+  std::unique_ptr<Part> makePart(Entity& e, Collider* c, const btTransform& objectPose, TriggerGroup* group);
   void makeBody(Entity& e, const std::vector<Collider*>& solids, const btTransform& objectPose, Motion motion,
                 const btVector3& v, const btVector3& w);
   void build(Entity& e);
+
+  // ---- trigger groups ----
+
+  TriggerGroup* groupFor(const Entity& e) const;
+  void join(Part& p, TriggerGroup& owner);
+  void leave(Part& p);
+  void queue(Group& g);
+  btTransform memberPose(const Part& p, const btTransform& groupPose) const;
+  void rebuildGroup(Group& g);
+  void poseGroup(Group& g);
+  void syncGroups(bool pose);
+  void markSubtree(const Transform& t);
 
   // ---- the step ----
 
@@ -334,6 +380,10 @@ struct PhysicsWorld::Impl {
 
   static Collider* colliderOf(const Proxy& p, int index) {
     if (p.part) return p.part->collider;
+    if (p.group)
+      return index >= 0 && index < static_cast<int>(p.group->members.size())
+                 ? p.group->members[static_cast<std::size_t>(index)]->collider
+                 : nullptr;
     const Body& b = *p.body;
     if (b.children.empty()) return nullptr;
     if (!b.compound) return b.children[0];
@@ -344,6 +394,10 @@ struct PhysicsWorld::Impl {
 
   static ColliderRec* recOf(const Proxy& p, int index) {
     if (p.part) return p.part->rec;
+    if (p.group)
+      return index >= 0 && index < static_cast<int>(p.group->members.size())
+                 ? p.group->members[static_cast<std::size_t>(index)]->rec
+                 : nullptr;
     const Body& b = *p.body;
     if (b.recs.empty()) return nullptr;
     if (!b.compound) return b.recs[0];

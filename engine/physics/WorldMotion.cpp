@@ -9,8 +9,8 @@ void PhysicsWorld::Impl::attachLoose(btCollisionObject& o) {
   o.setIslandTag(-1);
   o.setCompanionId(-1);
   o.forceActivationState(ISLAND_SLEEPING);
-  if (proxyOf(&o)->trigger && proxyOf(&o)->part) {
-    fileTrigger(*proxyOf(&o)->part);
+  if (Proxy* p = proxyOf(&o); p->trigger && (p->part || p->group)) {
+    fileTrigger(*p, o);
     return;
   }
   btVector3 lo, hi;
@@ -22,17 +22,16 @@ void PhysicsWorld::Impl::attachLoose(btCollisionObject& o) {
 
 // Bounds as the world would file them (with the contact threshold), plus slack; the broadphase
 // hears of a trigger only when these bounds leave its filed box.
-void PhysicsWorld::Impl::fileTrigger(Part& p) {
-  btCollisionObject& o = *p.object;
+void PhysicsWorld::Impl::fileTrigger(Proxy& p, btCollisionObject& o) {
   btVector3 lo, hi;
   o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
   btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
   lo -= threshold;
   hi += threshold;
-  btVector3 shift = (lo - p.proxy.boundsLo).absolute();
-  btVector3 grow = (hi - p.proxy.boundsHi).absolute();
-  p.proxy.boundsLo = lo;
-  p.proxy.boundsHi = hi;
+  btVector3 shift = (lo - p.boundsLo).absolute();
+  btVector3 grow = (hi - p.boundsHi).absolute();
+  p.boundsLo = lo;
+  p.boundsHi = hi;
   btBroadphaseProxy* bp = o.getBroadphaseHandle();
   if (bp && lo.x() >= p.filedLo.x() && lo.y() >= p.filedLo.y() && lo.z() >= p.filedLo.z() &&
       hi.x() <= p.filedHi.x() && hi.y() <= p.filedHi.y() && hi.z() <= p.filedHi.z())
@@ -148,9 +147,14 @@ void PhysicsWorld::Impl::unpark(Body& b, bool wakeNeighbours) {
 void PhysicsWorld::Impl::placePart(Part& p, const btTransform& objectPose, std::uint32_t when) {
   btTransform t = objectPose * offset(p.info.offset);
   p.proxy.movedStep = when;
+  if (p.group) {
+    queue(*p.group);
+    p.group->moved = true;
+    return;
+  }
   if (p.proxy.trigger) {
     p.object->setWorldTransform(t);
-    fileTrigger(p);
+    fileTrigger(p.proxy, *p.object);
     return;
   }
   auto* o = static_cast<btRigidBody*>(p.object.get());

@@ -35,15 +35,21 @@ float boxMarginOf(const ShapeInfo& s) {
   return std::min(kBoxMargin, smallest * 0.5f);
 }
 
-std::unique_ptr<btCollisionShape> makeShape(const ShapeInfo& s) {
-  if (s.kind == Collider::Shape::Sphere) return std::make_unique<btSphereShape>(s.radius);
-  auto box = std::make_unique<btBoxShape>(toBt(s.half));
-  box->setMargin(boxMarginOf(s));
-  return box;
+std::unique_ptr<btCollisionShape> makeShape(const ShapeInfo& s, Proxy* owner) {
+  std::unique_ptr<btCollisionShape> shape;
+  if (s.kind == Collider::Shape::Sphere) {
+    shape = std::make_unique<btSphereShape>(s.radius);
+  } else {
+    auto box = std::make_unique<btBoxShape>(toBt(s.half));
+    box->setMargin(boxMarginOf(s));
+    shape = std::move(box);
+  }
+  shape->setUserPointer(owner);
+  return shape;
 }
 
-// Gives a shape new extents in place: the collision object and the pairs' algorithms keep
-// pointing at it, and nothing is allocated while a scale animation runs.
+// Gives a shape new extents in place: whatever holds it (a compound, a collision object, the
+// pairs' algorithms) keeps pointing at it.
 void resizeShape(btCollisionShape& shape, const ShapeInfo& s) {
   if (s.kind == Collider::Shape::Sphere) {
     static_cast<btSphereShape&>(shape).setUnscaledRadius(s.radius);
@@ -111,6 +117,10 @@ void PhysicsWorld::Impl::rememberBounds(const btCollisionObject& o) {
 }
 
 void PhysicsWorld::Impl::removePart(Part& p, bool wakeNeighbours) {
+  if (p.group) {
+    leave(p);
+    return;
+  }
   if (wakeNeighbours && !p.proxy.trigger) rememberBounds(*p.object);
   if (p.movingIndex >= 0) removeMoving(&p);
   if (p.proxy.motion == Motion::Moving)
@@ -162,12 +172,13 @@ int PhysicsWorld::Impl::validLayer(const GameObject& g) {
   return 0;
 }
 
-std::unique_ptr<Part> PhysicsWorld::Impl::makePart(Entity& e, Collider* c, const btTransform& objectPose) {
+std::unique_ptr<Part> PhysicsWorld::Impl::makePart(Entity& e, Collider* c, const btTransform& objectPose,
+                                                   TriggerGroup* group) {
   auto p = std::make_unique<Part>();
   p->collider = c;
   p->rec = static_cast<ColliderRec*>(c->rec_);
   p->info = shapeInfoOf(*c, e.scale);
-  p->shape = makeShape(p->info);
+  p->shape = makeShape(p->info, &p->proxy);
   p->proxy.entity = &e;
   p->proxy.part = p.get();
   p->proxy.layer = e.layer;
@@ -175,6 +186,10 @@ std::unique_ptr<Part> PhysicsWorld::Impl::makePart(Entity& e, Collider* c, const
   p->proxy.sphere = p->proxy.trigger && p->info.kind == Collider::Shape::Sphere;
   p->proxy.motion = Motion::Static;
   p->proxy.movedStep = step;
+  if (group && p->proxy.trigger) {
+    join(*p, *group);
+    return p;
+  }
   btTransform t = objectPose * offset(p->info.offset);
   if (p->proxy.trigger) {
     p->object = std::make_unique<btCollisionObject>();
@@ -218,16 +233,18 @@ void PhysicsWorld::Impl::makeBody(Entity& e, const std::vector<Collider*>& solid
   btCollisionShape* shape = nullptr;
   if (solids.empty()) {
     b->shapes.push_back(std::make_unique<btSphereShape>(0.05f));
+    b->shapes.back()->setUserPointer(&b->proxy);
     shape = b->shapes.back().get();
   } else if (solids.size() == 1) {
     b->infos[0].local = btTransform::getIdentity();
-    b->shapes.push_back(makeShape(b->infos[0]));
+    b->shapes.push_back(makeShape(b->infos[0], &b->proxy));
     shape = b->shapes.back().get();
   } else {
     b->compound = std::make_unique<btCompoundShape>(false, static_cast<int>(solids.size()));
+    b->compound->setUserPointer(&b->proxy);
     for (ShapeInfo& s : b->infos) {
       s.local = offset(s.offset - b->com);
-      b->shapes.push_back(makeShape(s));
+      b->shapes.push_back(makeShape(s, &b->proxy));
       b->compound->addChildShape(s.local, b->shapes.back().get());
     }
     shape = b->compound.get();
@@ -265,9 +282,15 @@ void PhysicsWorld::Impl::build(Entity& e) {
   synced(e);
   btTransform objectPose = pose(e.tf->position(), e.tf->rotation());
   std::vector<Collider*> solids;
+  TriggerGroup* group = nullptr;
+  bool groupLooked = false;
   for (Collider* c : e.colliders) {
+    if (c->isTrigger() && !e.rb && !groupLooked) {
+      group = groupFor(e);
+      groupLooked = true;
+    }
     if (c->isTrigger() || !e.rb)
-      e.parts.push_back(makePart(e, c, objectPose));
+      e.parts.push_back(makePart(e, c, objectPose, c->isTrigger() ? group : nullptr));
     else
       solids.push_back(c);
   }
@@ -287,8 +310,8 @@ void PhysicsWorld::Impl::build(Entity& e) {
   e.wakeOnBuild = false;
 }
 
-// An object of triggers alone takes a new scale by resizing its shapes in place: its broadphase entries,
-// pairs and manifolds stay (a trigger's shape kind never changes, so neither do the pairs'
+// An object of triggers alone takes a new scale by resizing its shapes in place: its broadphase
+// entries, pairs and manifolds stay (a trigger's shape kind never changes, so neither do the pairs'
 // algorithms). Anything solid is rebuilt, which also wakes what rested on it.
 bool PhysicsWorld::Impl::resizeTriggers(Entity& e) {
   if (e.rb || e.body) return false;
@@ -298,6 +321,7 @@ bool PhysicsWorld::Impl::resizeTriggers(Entity& e) {
   for (auto& p : e.parts) {
     p->info = shapeInfoOf(*p->collider, e.scale);
     resizeShape(*p->shape, p->info);
+    p->resized = true;
   }
   return true;
 }

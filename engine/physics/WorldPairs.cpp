@@ -13,9 +13,19 @@ bool related(const GameObject* a, const GameObject* b) {
   return false;
 }
 
+std::uint32_t layersOf(const Proxy& p) {
+  return p.group ? p.group->layers : PhysicsLayers::maskOf(p.layer);
+}
+
 // Which pairs the broadphase keeps. Only pairs that can produce a contact event or a push exist,
-// so thousands of resting bodies on a static ground make no pairs at all.
+// so thousands of resting bodies on a static ground make no pairs at all. A trigger group pairs
+// with what any member meets; its members are sorted out by childPairAllowed.
 bool pairAllowed(const Proxy& a, const Proxy& b) {
+  if (a.group || b.group) {
+    if (a.ghost || b.ghost) return false;
+    if (a.group) return (a.group->meets & layersOf(b)) != 0;
+    return (b.group->meets & layersOf(a)) != 0;
+  }
   if (a.entity == b.entity || a.ghost || b.ghost) return false;
   if (!PhysicsLayers::collides(a.layer, b.layer)) return false;
   if (a.trigger || b.trigger) return true;

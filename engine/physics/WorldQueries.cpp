@@ -42,6 +42,16 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(const glm::vec3& center, floa
   btVector3 c = toBt(center), r(radius, radius, radius);
   m.broadphase.aabbTest(c - r, c + r, candidates);
   for (const Proxy* p : candidates.found) {
+    if (p->group) {
+      if (!includeTriggers) continue;
+      const Group& g = *p->group;
+      const btTransform& t = g.object->getWorldTransform();
+      for (const Part* member : g.members)
+        if ((layerMask >> member->proxy.layer & 1u) &&
+            sphereMeets(member->info, t * g.compound->getChildTransform(member->groupIndex), c, radius))
+          out.push_back(member->collider);
+      continue;
+    }
     if (p->ghost || !(layerMask >> p->layer & 1u) || (p->trigger && !includeTriggers)) continue;
     if (p->part) {
       if (sphereMeets(p->part->info, p->part->object->getWorldTransform(), c, radius))
@@ -74,10 +84,18 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
     int child = -1;
     bool needsCollision(btBroadphaseProxy* p) const override {
       const Proxy* x = proxyOf(p);
+      if (x->group) return triggers && (mask & x->group->layers) != 0;
       return !x->ghost && (mask >> x->layer & 1u) && (triggers || !x->trigger);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-      child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+      const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+      // A group's members answer to the mask one by one.
+      if (const Group* g = proxyOf(r.m_collisionObject)->group) {
+        if (index < 0 || index >= static_cast<int>(g->members.size()) ||
+            !(mask >> g->members[static_cast<std::size_t>(index)]->proxy.layer & 1u))
+          return m_closestHitFraction;
+      }
+      child = index;
       return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
     }
   } cb(from, to);

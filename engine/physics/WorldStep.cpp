@@ -11,6 +11,7 @@ void PhysicsWorld::Impl::flushDirty() {
   }
   for (std::size_t i = 0; i < dirty.size(); ++i) build(*dirty[i]);
   dirty.clear();
+  syncGroups(false);
 }
 
 void PhysicsWorld::Impl::applyCommands(float dt) {
@@ -74,6 +75,7 @@ void PhysicsWorld::Impl::runStep(float dt) {
   // Index loop: follow() may rebuild an entity but never adds or removes one.
   for (std::size_t i = 0; i < watch.size(); ++i)
     if (watch[i].tf->version() != watch[i].synced) follow(*watch[i].entity);
+  syncGroups(true);
   wakeSleepersNearChanges();
   // After the wake-ups: a prop put to sleep as it was created stays asleep even where the
   // objects of an unloaded scene have just vanished.
