@@ -24,6 +24,12 @@ void Transform::setLocalRotation(const glm::quat& q) {
   touch();
 }
 
+void Transform::setLocalPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
+  localPosition_ = p;
+  localRotation_ = glm::normalize(q);
+  touch();
+}
+
 void Transform::setLocalScale(const glm::vec3& s) {
   localScale_ = s;
   touch();

@@ -26,6 +26,8 @@ class Transform {
   void setLocalPosition(const glm::vec3& p);
   void setLocalRotation(const glm::quat& q);
   void setLocalScale(const glm::vec3& s);
+  // Both at once, as one change (objects moved every step are re-read once, not twice).
+  void setLocalPositionAndRotation(const glm::vec3& p, const glm::quat& q);
 
   glm::vec3 position() const;
   glm::quat rotation() const;
