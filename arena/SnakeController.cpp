@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "arena/ArenaLayers.h"
 #include "arena/FXManager.h"
 #include "arena/GameManager.h"
 #include "arena/MusicManager.h"
@@ -14,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/math/MathUtil.h"
+#include "engine/physics/TriggerGroup.h"
 #include "engine/render/Animator.h"
 
 namespace arena {
@@ -251,7 +253,12 @@ GameObject* SnakeController::takePart(const std::string& templ, const Vec3& pos,
     engine::Log::error("SnakeController: the template \"" + templ + "\" gave no segment");
     return nullptr;
   }
-  part->transform()->setParent(root(), true);
+  Transform* r = root();
+  // The segments' volumes share one broadphase entry on the root: every step moves every segment,
+  // and one entry costs one update instead of one per segment. The head keeps its own.
+  if (r && !r->gameObject()->getComponent<engine::TriggerGroup>())
+    r->gameObject()->addComponent<engine::TriggerGroup>(ArenaLayers::bit(ArenaLayers::SnakeSegment));
+  part->transform()->setParent(r, true);
   return part;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
+#include "engine/physics/PhysicsLayers.h"
 
 namespace engine {
 
@@ -13,12 +16,20 @@ class PhysicsWorld;
 // Triggers on objects with a Rigidbody keep their own entries. Which group a trigger belongs to is
 // decided when it is built (enabled, resized by its setters, re-layered); enabling or disabling the
 // group rebuilds the triggers below it.
+// A group may take only triggers on some layers (a bit per layer): the others below it look for a
+// group further up, or stand alone.
 class TriggerGroup : public Component {
  public:
+  explicit TriggerGroup(std::uint32_t layers = PhysicsLayers::kAllLayers) : layers_(layers) {}
+
+  std::uint32_t layers() const { return layers_; }
+  bool takes(int layer) const { return (layers_ & PhysicsLayers::maskOf(layer)) != 0; }
+
   void onEnable() override;
   void onDisable() override;
 
  private:
+  std::uint32_t layers_;
   PhysicsWorld* world_ = nullptr;  // set while enabled
 };
 

@@ -15,11 +15,11 @@ bool physics_detail::childPairAllowed(const btCollisionShape* s0, const btCollis
   return a->entity != b->entity && PhysicsLayers::collides(a->layer, b->layer);
 }
 
-// The nearest enabled TriggerGroup on the object or above it.
+// The nearest enabled TriggerGroup on the object or above it that takes the object's layer.
 TriggerGroup* PhysicsWorld::Impl::groupFor(const Entity& e) const {
   for (const Transform* t = e.tf; t; t = t->parent()) {
     auto* g = t->gameObject()->getComponent<TriggerGroup>();
-    if (g && g->isActiveAndEnabled()) return g;
+    if (g && g->isActiveAndEnabled() && g->takes(e.layer)) return g;
   }
   return nullptr;
 }
@@ -81,7 +81,7 @@ btTransform PhysicsWorld::Impl::memberPose(const Part& p, const btTransform& gro
   const Transform* root = p.group->tf;
   if (e.tf == root) return offset(p.info.offset);
   if (e.tf->parent() == root)
-    return pose(root->lossyScale() * e.tf->localPosition(), e.tf->localRotation()) * offset(p.info.offset);
+    return shifted(pose(root->lossyScale() * e.tf->localPosition(), e.tf->localRotation()), p.info.offset);
   return groupPose.inverseTimes(pose(e.tf->position(), e.tf->rotation()) * offset(p.info.offset));
 }
 

@@ -75,6 +75,10 @@ inline btTransform pose(const glm::vec3& p, const glm::quat& q) {
 inline btTransform offset(const glm::vec3& v) {
   return btTransform(btQuaternion::getIdentity(), toBt(v));
 }
+// t * offset(v), without multiplying the basis by the identity.
+inline btTransform shifted(const btTransform& t, const glm::vec3& v) {
+  return btTransform(t.getBasis(), t(toBt(v)));
+}
 
 enum class Motion : std::uint8_t {
   Static,   // never moves by itself; updated by hand when its Transform changes
@@ -353,6 +357,10 @@ struct PhysicsWorld::Impl {
   void join(Part& p, TriggerGroup& owner);
   void leave(Part& p);
   void queue(Group& g);
+  void memberMoved(Part& p) {
+    queue(*p.group);
+    p.group->moved = true;
+  }
   btTransform memberPose(const Part& p, const btTransform& groupPose) const;
   void rebuildGroup(Group& g);
   void poseGroup(Group& g);

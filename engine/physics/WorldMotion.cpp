@@ -145,13 +145,12 @@ void PhysicsWorld::Impl::unpark(Body& b, bool wakeNeighbours) {
 // Puts a standalone collider where its object now is; `when` is the step whose collision test
 // first sees the new pose.
 void PhysicsWorld::Impl::placePart(Part& p, const btTransform& objectPose, std::uint32_t when) {
-  btTransform t = objectPose * offset(p.info.offset);
   p.proxy.movedStep = when;
   if (p.group) {
-    queue(*p.group);
-    p.group->moved = true;
+    memberMoved(p);
     return;
   }
+  btTransform t = shifted(objectPose, p.info.offset);
   if (p.proxy.trigger) {
     p.object->setWorldTransform(t);
     fileTrigger(p.proxy, *p.object);
@@ -183,6 +182,15 @@ void PhysicsWorld::Impl::follow(Entity& e) {
     return;
   }
   synced(e);
+  // Members of a trigger group are posed by the group from their local values: an object with
+  // nothing else needs no world pose of its own.
+  if (!e.body && std::all_of(e.parts.begin(), e.parts.end(), [](const auto& p) { return p->group; })) {
+    for (auto& p : e.parts) {
+      p->proxy.movedStep = step;
+      memberMoved(*p);
+    }
+    return;
+  }
   btTransform objectPose = pose(e.tf->position(), e.tf->rotation());
   for (auto& p : e.parts) placePart(*p, objectPose, step);
   if (!e.body) return;

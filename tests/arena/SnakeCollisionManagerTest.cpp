@@ -1,5 +1,9 @@
+#include <algorithm>
 #include <cmath>
 
+#include "engine/physics/Physics.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/physics/TriggerGroup.h"
 #include "tests/arena/SnakeCollisionFixture.h"
 
 using namespace engine;
@@ -459,6 +463,49 @@ TEST_F(SnakeCollisionManagerTest, BodiesOfEqualOrHigherLevelShieldsAndOwnBodyAre
   EXPECT_EQ(Log::entries().size(), 0u) << "its own body is ignored";
   seconds(0.3f);
   expectNear(at(biter), before);
+}
+
+// The segments' volumes share one broadphase entry on the snake's root; each still reports its own
+// contacts, and the head, kept apart, still touches its own body without biting it.
+TEST_F(SnakeCollisionManagerTest, ContactsThroughTheWorldFindTheTouchedSegmentAndSpareTheOwnBody) {
+  startMatch();
+  SnakeController* biter = rival(40.0f, Vec3(0.0f));
+  SnakeController* other = rival(30.0f, Vec3(20.0f, 0.0f, 0.0f));
+  frames(5);
+  const auto* group = root(other)->getComponent<TriggerGroup>();
+  ASSERT_NE(group, nullptr);
+  EXPECT_TRUE(group->takes(arena::ArenaLayers::SnakeSegment));
+  EXPECT_FALSE(group->takes(arena::ArenaLayers::Snake));
+
+  auto radius = [](Collider* c) {
+    return static_cast<SphereCollider*>(c)->radius() * c->transform()->lossyScale().x;
+  };
+  auto touched = [&](SnakeController* s, Vec3 head, float r) {
+    std::vector<std::size_t> out;
+    for (std::size_t i = 0; i < s->bodyParts.size(); ++i)
+      if (glm::distance(head, s->bodyParts[i]->transform()->position()) < r + radius(segmentVolume(s, i)))
+        out.push_back(i);
+    return out;
+  };
+  const float headRadius = radius(headVolume(biter));
+  ASSERT_FALSE(touched(other, at(other), radius(headVolume(other))).empty()) << "a head lies on its own body";
+  const std::vector<Collider*> own = Physics::overlapSphere(
+      at(other), radius(headVolume(other)), arena::ArenaLayers::bit(arena::ArenaLayers::SnakeSegment));
+  EXPECT_NE(std::find(own.begin(), own.end(), segmentVolume(other, 0)), own.end());
+  Log::clear();
+  frames(10);
+  EXPECT_EQ(Log::entries().size(), 0u) << "its own body is ignored";
+  EXPECT_EQ(other->bodyParts.size(), 10u);
+
+  // Every segment the head reaches is bitten: the body ends at the first of them.
+  const Vec3 bite = other->bodyParts[5]->transform()->position();
+  const std::vector<std::size_t> reach = touched(other, bite, headRadius);
+  ASSERT_FALSE(reach.empty());
+  biter->transform()->setPosition(bite);
+  frames(2);
+  EXPECT_GE(logged("吃身子"), 1u);
+  EXPECT_EQ(other->bodyParts.size(), std::max<std::size_t>(2, reach.front()));
+  EXPECT_FLOAT_EQ(level(other), 30.0f);
 }
 
 TEST_F(SnakeCollisionManagerTest, ASegmentNoLongerInItsSnakeIsIgnored) {
