@@ -87,7 +87,7 @@ btTransform PhysicsWorld::Impl::memberPose(const Part& p, const btTransform& gro
 
 void PhysicsWorld::Impl::rebuildGroup(Group& g) {
   detachLoose(*g.object);
-  g.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(g.members.size()));
+  g.compound = std::make_unique<GroupShape>(true, static_cast<int>(g.members.size()));
   g.compound->setUserPointer(&g.proxy);
   const btTransform groupPose = pose(g.tf->position(), g.tf->rotation());
   g.layers = 0;
@@ -119,7 +119,7 @@ void PhysicsWorld::Impl::poseGroup(Group& g) {
       const btTransform& now = g.compound->getChildTransform(p->groupIndex);
       // Resized members need their bounds in the compound's tree renewed as well.
       if (p->resized || !(local.getOrigin() == now.getOrigin()) || !(local.getBasis() == now.getBasis())) {
-        g.compound->updateChildTransform(p->groupIndex, local, false);
+        g.compound->moveChild(p->groupIndex, local);
         p->resized = false;
         changed = true;
       }

@@ -3,6 +3,7 @@
 // The physics world's own types, shared by its source files; nothing outside engine/physics
 // includes this header.
 
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
@@ -148,6 +149,24 @@ struct Part {
   int movingIndex = -1;
 };
 
+// A trigger group's compound. Members may move against the root every step (a snake's segments):
+// a moved member's leaf in the tree of children is refitted, with slack, only once the member leaves
+// it. Bullet's compound test checks each candidate child's own bounds, so the slack adds no contact.
+class GroupShape : public btCompoundShape {
+ public:
+  using btCompoundShape::btCompoundShape;
+  void moveChild(int index, const btTransform& t) {
+    btCompoundShapeChild& c = m_children[index];
+    c.m_transform = t;
+    if (!m_dynamicAabbTree || !c.m_node) return;
+    btVector3 lo, hi;
+    c.m_childShape->getAabb(t, lo, hi);
+    btDbvtVolume bounds = btDbvtVolume::FromMM(lo, hi);
+    const btVector3 half = (hi - lo) * 0.5f;
+    m_dynamicAabbTree->update(c.m_node, bounds, std::max(kSlackMin, half[half.maxAxis()]));
+  }
+};
+
 // The triggers below one TriggerGroup: one collision object whose compound shape holds every
 // member's shape, posed at the group's root. The broadphase sees the group once; the child pair
 // filter (childPairAllowed) keeps each member to the layers its own layer meets.
@@ -157,7 +176,7 @@ struct Group {
   Transform* tf = nullptr;  // the root's
   std::uint32_t synced = 0;
   std::vector<Part*> members;  // in the compound's child order
-  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<GroupShape> compound;
   std::unique_ptr<btCollisionObject> object;
   std::uint32_t layers = 0;  // the members' layers
   std::uint32_t meets = 0;   // the layers any member meets
