@@ -17,19 +17,24 @@ class PhysicsWorld;
 // decided when it is built (enabled, resized by its setters, re-layered); enabling or disabling the
 // group rebuilds the triggers below it.
 // A group may take only triggers on some layers (a bit per layer): the others below it look for a
-// group further up, or stand alone.
+// group further up, or stand alone. `membersMove` says its triggers move against the object every
+// step (a snake's segments), not just now and then: their moves are then bookkept more loosely
+// inside the group, at no cost to what they report.
 class TriggerGroup : public Component {
  public:
-  explicit TriggerGroup(std::uint32_t layers = PhysicsLayers::kAllLayers) : layers_(layers) {}
+  explicit TriggerGroup(std::uint32_t layers = PhysicsLayers::kAllLayers, bool membersMove = false)
+      : layers_(layers), membersMove_(membersMove) {}
 
   std::uint32_t layers() const { return layers_; }
   bool takes(int layer) const { return (layers_ & PhysicsLayers::maskOf(layer)) != 0; }
+  bool membersMove() const { return membersMove_; }
 
   void onEnable() override;
   void onDisable() override;
 
  private:
   std::uint32_t layers_;
+  bool membersMove_;
   PhysicsWorld* world_ = nullptr;  // set while enabled
 };
 

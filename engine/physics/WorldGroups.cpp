@@ -34,6 +34,7 @@ void PhysicsWorld::Impl::join(Part& p, TriggerGroup& owner) {
     g.proxy.group = &g;
     g.proxy.trigger = true;
     g.proxy.motion = Motion::Static;
+    g.membersMove = owner.membersMove();
     g.object = std::make_unique<btCollisionObject>();
     g.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                                 btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -119,7 +120,7 @@ void PhysicsWorld::Impl::poseGroup(Group& g) {
       const btTransform& now = g.compound->getChildTransform(p->groupIndex);
       // Resized members need their bounds in the compound's tree renewed as well.
       if (p->resized || !(local.getOrigin() == now.getOrigin()) || !(local.getBasis() == now.getBasis())) {
-        g.compound->moveChild(p->groupIndex, local);
+        g.compound->moveChild(p->groupIndex, local, g.membersMove);
         p->resized = false;
         changed = true;
       }

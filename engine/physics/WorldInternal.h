@@ -149,19 +149,24 @@ struct Part {
   int movingIndex = -1;
 };
 
-// A trigger group's compound. Members may move against the root every step (a snake's segments):
-// a moved member's leaf in the tree of children is refitted, with slack, only once the member leaves
-// it. Bullet's compound test checks each candidate child's own bounds, so the slack adds no contact.
+// A trigger group's compound. In a group whose members move against the root every step (a
+// snake's segments) a moved member's leaf in the tree of children is refitted, with slack, only once
+// the member leaves it; Bullet's compound test checks each candidate child's own bounds, so the slack
+// adds no contact. Other groups refit exactly, as Bullet's own update does.
 class GroupShape : public btCompoundShape {
  public:
   using btCompoundShape::btCompoundShape;
-  void moveChild(int index, const btTransform& t) {
+  void moveChild(int index, const btTransform& t, bool slack) {
     btCompoundShapeChild& c = m_children[index];
     c.m_transform = t;
     if (!m_dynamicAabbTree || !c.m_node) return;
     btVector3 lo, hi;
     c.m_childShape->getAabb(t, lo, hi);
     btDbvtVolume bounds = btDbvtVolume::FromMM(lo, hi);
+    if (!slack) {
+      m_dynamicAabbTree->update(c.m_node, bounds);
+      return;
+    }
     const btVector3 half = (hi - lo) * 0.5f;
     m_dynamicAabbTree->update(c.m_node, bounds, std::max(kSlackMin, half[half.maxAxis()]));
   }
@@ -183,6 +188,7 @@ struct Group {
   bool moved = false;        // a member moved or was resized: pose the children again
   bool rebuild = false;      // members joined or left: a new compound and broadphase entry
   bool queued = false;
+  bool membersMove = false;  // its TriggerGroup's setting
 };
 
 // A Rigidbody with the object's solid colliders as its shape.
