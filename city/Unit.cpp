@@ -62,19 +62,36 @@ void Unit::start() {
 }
 
 void Unit::fall() {
+  engine::Transform* t = transform();
   if (!freeFall_) {
     engine::Rigidbody* rb = rigidbody.get();
     if (!rb || !rb->enabled() || gameObject()->layer() != CityLayers::Falling ||
-        !(transform()->position().y < freeFallBelow))
+        !(t->position().y < freeFallBelow))
       return;
     fallVelocity_ = rb->velocity();
+    fallGravity_ = engine::Physics::gravity();
     rb->setEnabled(false);
     for (engine::Collider* c : gameObject()->getComponents<engine::Collider>()) c->setEnabled(false);
     freeFall_ = true;
+    fallVersion_ = t->version() - 1;  // not yet set by the fall
   }
+  if (t->version() != fallVersion_) fallPosition_ = t->position();
   const float dt = engine::Time::deltaTime();
-  fallVelocity_ += engine::Physics::gravity() * dt;
-  transform()->setPosition(transform()->position() + fallVelocity_ * dt);
+  fallVelocity_ += fallGravity_ * dt;
+  fallPosition_ += fallVelocity_ * dt;
+  if (const engine::Transform* p = t->parent()) {
+    if (p->version() != parentVersion_) {
+      parentVersion_ = p->version();
+      toParent_ = p->worldToLocalMatrix();
+    }
+    t->setLocalPosition(engine::Vec3(toParent_ * glm::vec4(fallPosition_, 1.0f)));
+  } else {
+    t->setLocalPosition(fallPosition_);
+  }
+  fallVersion_ = t->version();
+  // What the search and the depth checks read: where the fall put it.
+  positionVersion_ = fallVersion_;
+  position_ = fallPosition_;
 }
 
 void Unit::update() {

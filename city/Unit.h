@@ -82,6 +82,14 @@ class Unit : public engine::Component {
   mutable engine::Vec3 position_{0.0f};
   bool freeFall_ = false;
   engine::Vec3 fallVelocity_{0.0f};
+  // The fall's own state, so a frame's step is a few multiplications: gravity as it was when the
+  // fall began, the world position last set (taken again when something else moved the object) and
+  // the parent's world-to-local matrix (taken again when the parent moved).
+  engine::Vec3 fallGravity_{0.0f};
+  engine::Vec3 fallPosition_{0.0f};
+  std::uint32_t fallVersion_ = 0;
+  std::uint32_t parentVersion_ = 0;
+  glm::mat4 toParent_{1.0f};
 };
 
 }  // namespace city

@@ -196,7 +196,9 @@ void SkinPictures::registerAll(int count) {
   auto& lib = engine::Engine::current().system<engine::TextureLibrary>();
   for (int i = 0; i < count; ++i) {
     const std::string name = VideoSkinsManager::picture(i);
-    if (!lib.contains(name)) lib.add(name, size, size, draw(i), true, true);
+    if (!lib.contains(name))
+      lib.addPainted(
+          name, size, size, [i] { return draw(i); }, true, true);
   }
 }
 

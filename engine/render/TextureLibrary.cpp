@@ -37,14 +37,8 @@ bool TextureLibrary::add(const std::string& name, int width, int height, std::ve
     Log::error("TextureLibrary: refused a texture without a name");
     return false;
   }
-  if (width <= 0 || height <= 0 || width > 16384 || height > 16384 ||
-      rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
-    Log::error("TextureLibrary: refused texture '" + name + "': " + std::to_string(width) + " x " +
-               std::to_string(height) + " needs " +
-               std::to_string(static_cast<long long>(std::max(width, 0)) * std::max(height, 0) * 4) +
-               " bytes of RGBA, got " + std::to_string(rgba.size()));
-    return false;
-  }
+  if (!sizeFits(name, width, height, rgba.size())) return false;
+  pending_.erase(name);
   TextureImage& img = images_[name];
   img.width = width;
   img.height = height;
@@ -52,6 +46,37 @@ bool TextureLibrary::add(const std::string& name, int width, int height, std::ve
   img.repeat = repeat;
   img.smooth = smooth;
   img.version = nextVersion_++;
+  return true;
+}
+
+bool TextureLibrary::sizeFits(const std::string& name, int width, int height, std::size_t bytes) {
+  if (width > 0 && height > 0 && width <= 16384 && height <= 16384 &&
+      bytes == static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
+    return true;
+  Log::error("TextureLibrary: refused texture '" + name + "': " + std::to_string(width) + " x " +
+             std::to_string(height) + " needs " +
+             std::to_string(static_cast<long long>(std::max(width, 0)) * std::max(height, 0) * 4) +
+             " bytes of RGBA, got " + std::to_string(bytes));
+  return false;
+}
+
+bool TextureLibrary::addPainted(const std::string& name, int width, int height,
+                                std::function<std::vector<std::uint8_t>()> paint, bool repeat, bool smooth) {
+  if (name.empty() || !paint) {
+    Log::error("TextureLibrary: refused a painted texture without a name or a painter");
+    return false;
+  }
+  const std::size_t bytes =
+      static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0)) * 4u;
+  if (!sizeFits(name, width, height, bytes)) return false;
+  TextureImage& img = images_[name];
+  img.width = width;
+  img.height = height;
+  img.rgba.clear();
+  img.repeat = repeat;
+  img.smooth = smooth;
+  img.version = nextVersion_++;
+  pending_[name] = std::move(paint);
   return true;
 }
 
@@ -66,12 +91,26 @@ bool TextureLibrary::load(const std::string& name, const std::string& path, bool
 }
 
 bool TextureLibrary::remove(const std::string& name) {
+  pending_.erase(name);
   return images_.erase(name) != 0;
 }
 
 const TextureImage* TextureLibrary::find(const std::string& name) const {
   auto it = images_.find(name);
-  return it == images_.end() ? nullptr : &it->second;
+  if (it == images_.end()) return nullptr;
+  if (auto p = pending_.find(name); p != pending_.end()) {
+    // Taken out first: a painter that looks itself up must not paint again.
+    auto paint = std::move(p->second);
+    pending_.erase(p);
+    std::vector<std::uint8_t> rgba = paint();
+    TextureImage& img = it->second;
+    if (!sizeFits(name, img.width, img.height, rgba.size())) {
+      images_.erase(it);
+      return nullptr;
+    }
+    img.rgba = std::move(rgba);
+  }
+  return &it->second;
 }
 
 std::vector<std::string> TextureLibrary::names() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -33,17 +34,29 @@ class TextureLibrary : public EngineSystem {
   // Replaces any texture of the same name.
   bool add(const std::string& name, int width, int height, std::vector<std::uint8_t> rgba, bool repeat = true,
            bool smooth = true);
+  // Registers a picture that `paint` draws when it is first looked up (find), so a run that never
+  // draws it (a headless one) never pays for painting it. `paint` must give width * height * 4 bytes;
+  // a wrong count is logged at that look-up and the texture dropped.
+  bool addPainted(const std::string& name, int width, int height,
+                  std::function<std::vector<std::uint8_t>()> paint, bool repeat = true, bool smooth = true);
   // Reads PNG (or another common format) from a file.
   bool load(const std::string& name, const std::string& path, bool repeat = true, bool smooth = true);
   bool remove(const std::string& name);
   bool contains(const std::string& name) const { return images_.count(name) != 0; }
-  // Null when there is no texture of that name.
+  // Null when there is no texture of that name. Paints a picture registered by addPainted.
   const TextureImage* find(const std::string& name) const;
+  // Whether the texture is there with its pixels: false for an absent one, and for one of addPainted
+  // before its first look-up.
+  bool painted(const std::string& name) const { return contains(name) && pending_.count(name) == 0; }
   std::size_t size() const { return images_.size(); }
   std::vector<std::string> names() const;
 
  private:
-  std::unordered_map<std::string, TextureImage> images_;
+  static bool sizeFits(const std::string& name, int width, int height, std::size_t bytes);
+
+  // Painting on look-up fills in an entry, which leaves the set of names and their versions as they are.
+  mutable std::unordered_map<std::string, TextureImage> images_;
+  mutable std::unordered_map<std::string, std::function<std::vector<std::uint8_t>()>> pending_;
   std::uint64_t nextVersion_ = 1;
 };
 

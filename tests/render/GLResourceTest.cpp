@@ -188,6 +188,44 @@ TEST_F(TextureLibraryTest, LoadsImageFilesAndReportsUnreadableOnes) {
   std::filesystem::remove_all(dir);
 }
 
+TEST_F(TextureLibraryTest, PaintsAPictureOnceOnItsFirstLookUpAndDropsOneOfTheWrongSize) {
+  auto& lib = e.system<TextureLibrary>();
+  int paints = 0;
+  ASSERT_TRUE(lib.addPainted(
+      "late", 1, 2,
+      [&paints] {
+        ++paints;
+        return std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 7, 8};
+      },
+      false, true));
+  EXPECT_TRUE(lib.contains("late"));
+  EXPECT_FALSE(lib.painted("late"));
+  EXPECT_EQ(paints, 0) << "registering paints nothing";
+  const TextureImage* img = lib.find("late");
+  ASSERT_NE(img, nullptr);
+  EXPECT_EQ(img->height, 2);
+  EXPECT_FALSE(img->repeat);
+  EXPECT_EQ(img->rgba, (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+  const std::uint64_t v = img->version;
+  EXPECT_EQ(lib.find("late")->version, v) << "painting is no replacement";
+  EXPECT_EQ(paints, 1);
+  EXPECT_TRUE(lib.painted("late"));
+
+  // A plain picture of the same name replaces one not yet painted, and its painter never runs.
+  ASSERT_TRUE(lib.addPainted("swap", 1, 1, [&paints] {
+    ++paints;
+    return std::vector<std::uint8_t>(4, 0);
+  }));
+  ASSERT_TRUE(lib.add("swap", 1, 1, {9, 9, 9, 9}));
+  EXPECT_EQ(lib.find("swap")->rgba, (std::vector<std::uint8_t>{9, 9, 9, 9}));
+  EXPECT_EQ(paints, 1);
+
+  EXPECT_FALSE(lib.addPainted("flat", 0, 4, [] { return std::vector<std::uint8_t>{}; }));
+  ASSERT_TRUE(lib.addPainted("short", 2, 2, [] { return std::vector<std::uint8_t>(4, 0); }));
+  EXPECT_EQ(lib.find("short"), nullptr);
+  EXPECT_TRUE(Log::contains(LogLevel::Error, "refused texture 'short'"));
+  EXPECT_FALSE(lib.contains("short"));
+}
 TEST(TextureImageTest, SoftCircleIsOpaqueInTheMiddleAndClearAtTheRim) {
   TextureImage dot = TextureImage::softCircle(32);
   ASSERT_EQ(dot.rgba.size(), 32u * 32u * 4u);
