@@ -166,22 +166,20 @@ struct RootPose {
   Vec3 position(const Transform* t) const { return Vec3(toWorld * glm::vec4(t->localPosition(), 1.0f)); }
   Quat rotationOf(const Transform* t) const { return rotation * t->localRotation(); }
   void set(Transform* t, const Vec3& worldPos, const Quat& worldRot) const {
-    t->setLocalPosition(Vec3(toLocal * glm::vec4(worldPos, 1.0f)));
-    t->setLocalRotation(inverseRotation * worldRot);
+    t->setLocalPositionAndRotation(Vec3(toLocal * glm::vec4(worldPos, 1.0f)), inverseRotation * worldRot);
   }
 };
 
-}  // namespace
-
-void SnakeController::UpdateTargetPositions() {
+// Each target is a spacing behind the segment before it (the first is the head's position).
+void fillTargets(SnakeController& snake, const Transform* r, const RootPose& pose) {
+  std::vector<Vec3>& targetPositions = snake.targetPositions;
+  const auto& bodyParts = snake.bodyParts;
   targetPositions.clear();
-  const float spacing = snakeStateManager ? snakeStateManager->bodyPartDistance : 0.0f;
-  const Transform* r = root();
-  const RootPose pose(r);
+  const float spacing = snake.snakeStateManager ? snake.snakeStateManager->bodyPartDistance : 0.0f;
   const Transform* previous = nullptr;
   for (std::size_t i = 0; i < bodyParts.size(); ++i) {
     if (i == 0) {
-      targetPositions.push_back(transform()->position());
+      targetPositions.push_back(snake.transform()->position());
     } else if (previous && previous->parent() == r) {
       targetPositions.push_back(pose.position(previous) -
                                 MathUtil::forward(pose.rotationOf(previous)) * spacing);
@@ -195,15 +193,23 @@ void SnakeController::UpdateTargetPositions() {
   }
 }
 
+}  // namespace
+
+void SnakeController::UpdateTargetPositions() {
+  const Transform* r = root();
+  fillTargets(*this, r, RootPose(r));
+}
+
 void SnakeController::UpdateBodyParts() {
-  UpdateTargetPositions();
+  // The targets are taken before any segment moves, so one pose of the root serves both passes.
+  const Transform* r = root();
+  const RootPose pose(r);
+  fillTargets(*this, r, pose);
   const SnakeStateManager* state = snakeStateManager.get();
   if (!state) return;
   const float dt = engine::Time::fixedDeltaTime();
   const float turn = MathUtil::clamp01(state->currentnodeRotationSpeed * dt);
   const float reach = state->currentnodeMoveSpeed * dt;
-  const Transform* r = root();
-  const RootPose pose(r);
   for (std::size_t i = 0; i < bodyParts.size() && i < targetPositions.size(); ++i) {
     GameObject* part = bodyParts[i].get();
     if (!part) continue;
