@@ -22,6 +22,7 @@
 #include "engine/math/MathUtil.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsLayers.h"
 
 namespace arena {
 
@@ -115,7 +116,7 @@ void SnakeCollisionManager::findParts() {
   if (!itemSpawnerManager)
     itemSpawnerManager = engine::Engine::current().findObjectOfType<ItemSpawnerManager>();
   if (!headCollider_) headCollider_ = head->getComponentInChildren<Collider>(true);
-  propMask_ = ArenaLayers::bit(ArenaLayers::Prop);
+  propMask_ = engine::PhysicsLayers::maskOf(ArenaLayers::Prop);
 }
 
 void SnakeCollisionManager::onTriggerEnter(Collider& other) {
