@@ -326,6 +326,10 @@ void GLRenderer::updateOpenings() {
 
 void GLRenderer::onRender() {
   scene_->prepareFrame();
+  if (!drawing_) {
+    stats_ = {};
+    return;
+  }
   if (!ready_) {
     if (!warnedNotReady_) {
       Log::warning(initFailed_ ? "GLRenderer: drawing is off since init() failed"

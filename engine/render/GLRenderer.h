@@ -80,6 +80,12 @@ class GLRenderer : public EngineSystem {
 
   const RenderStats& stats() const { return stats_; }
 
+  // With drawing off a frame only prepares the scene (particles and culling, as every frame) and
+  // leaves the framebuffer and the overlay passes alone, so a caller that reads a few frames of a
+  // long run draws only those. On by default.
+  void setDrawing(bool on) { drawing_ = on; }
+  bool drawing() const { return drawing_; }
+
   // Shadow-map resolution (square, default 2048) and how far from the camera shadows are drawn.
   void setShadowMapSize(int size);
   int shadowMapSize() const { return shadowSize_; }
@@ -162,6 +168,7 @@ class GLRenderer : public EngineSystem {
   GroundRegistry* groundRegistry_;
   TextureLibrary* library_;
   bool ready_ = false;
+  bool drawing_ = true;
   bool initFailed_ = false;
   bool warnedNotReady_ = false;
   bool warnedContext_ = false;

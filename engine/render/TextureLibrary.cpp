@@ -31,6 +31,32 @@ TextureImage TextureImage::softCircle(int size) {
   return img;
 }
 
+TextureImage TextureImage::disc(int size, float ringThickness) {
+  size = std::clamp(size, 4, 1024);
+  TextureImage img;
+  img.width = img.height = size;
+  img.repeat = false;
+  img.rgba.assign(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4, 255);
+  const float c = 0.5f * static_cast<float>(size), outer = c - 1.0f;
+  const float fill = ringThickness > 0.0f ? 1.0f : 0.85f;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const float d = std::hypot(static_cast<float>(x) + 0.5f - c, static_cast<float>(y) + 0.5f - c);
+      float a = std::clamp(outer - d + 0.5f, 0.0f, 1.0f);
+      if (ringThickness > 0.0f) a = std::min(a, std::clamp(d - (outer - ringThickness) + 0.5f, 0.0f, 1.0f));
+      const std::size_t i =
+          (static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) * 4;
+      img.rgba[i + 3] = static_cast<std::uint8_t>(a * fill * 255.0f);
+    }
+  return img;
+}
+
+void TextureLibrary::addDisc(const std::string& name, int size, float ringThickness) {
+  if (contains(name)) return;
+  TextureImage img = TextureImage::disc(size, ringThickness);
+  add(name, img.width, img.height, std::move(img.rgba), false, true);
+}
+
 bool TextureLibrary::add(const std::string& name, int width, int height, std::vector<std::uint8_t> rgba,
                          bool repeat, bool smooth) {
   if (name.empty()) {

@@ -22,6 +22,9 @@ struct TextureImage {
 
   // A white disc whose alpha falls off smoothly to the rim: the sprite of particles.
   static TextureImage softCircle(int size = 64);
+  // A white disc of size * size pixels with one pixel of soft edge on each rim: filled at 85% alpha,
+  // or, with a ring thickness above 0, an opaque ring that wide. Clamps, not repeats.
+  static TextureImage disc(int size, float ringThickness = 0.0f);
 };
 
 // The textures materials name (Material::texture), registered from code or loaded from image files.
@@ -42,6 +45,9 @@ class TextureLibrary : public EngineSystem {
   // Reads PNG (or another common format) from a file.
   bool load(const std::string& name, const std::string& path, bool repeat = true, bool smooth = true);
   bool remove(const std::string& name);
+  // Registers TextureImage::disc under the name unless a texture of that name is already there (the
+  // widgets that draw discs ask for theirs each time they are built).
+  void addDisc(const std::string& name, int size, float ringThickness = 0.0f);
   bool contains(const std::string& name) const { return images_.count(name) != 0; }
   // Null when there is no texture of that name. Paints a picture registered by addPainted.
   const TextureImage* find(const std::string& name) const;

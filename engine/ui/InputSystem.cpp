@@ -7,43 +7,32 @@
 
 namespace engine {
 
-void InputSystem::pointerDown(int id, Vec2 p) {
+InputEvent InputSystem::pointerEvent(InputEvent::Type type, int id, Vec2 p) {
   InputEvent e;
-  e.type = InputEvent::Type::PointerDown;
+  e.type = type;
   e.pointerId = id;
   e.position = p;
-  push(std::move(e));
+  return e;
+}
+
+void InputSystem::pointerDown(int id, Vec2 p) {
+  push(pointerEvent(InputEvent::Type::PointerDown, id, p));
 }
 
 void InputSystem::pointerMove(int id, Vec2 p) {
-  InputEvent e;
-  e.type = InputEvent::Type::PointerMove;
-  e.pointerId = id;
-  e.position = p;
-  push(std::move(e));
+  push(pointerEvent(InputEvent::Type::PointerMove, id, p));
 }
 
 void InputSystem::pointerUp(int id, Vec2 p) {
-  InputEvent e;
-  e.type = InputEvent::Type::PointerUp;
-  e.pointerId = id;
-  e.position = p;
-  push(std::move(e));
+  push(pointerEvent(InputEvent::Type::PointerUp, id, p));
 }
 
 void InputSystem::pointerCancel(int id) {
-  InputEvent e;
-  e.type = InputEvent::Type::PointerCancel;
-  e.pointerId = id;
-  e.position = lastPosition(id);
-  push(std::move(e));
+  push(pointerEvent(InputEvent::Type::PointerCancel, id, lastPosition(id)));
 }
 
 void InputSystem::scroll(Vec2 delta, int id) {
-  InputEvent e;
-  e.type = InputEvent::Type::Scroll;
-  e.pointerId = id;
-  e.position = lastPosition(id);
+  InputEvent e = pointerEvent(InputEvent::Type::Scroll, id, lastPosition(id));
   e.scrollDelta = delta;
   push(std::move(e));
 }

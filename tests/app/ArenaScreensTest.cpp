@@ -58,8 +58,15 @@ class ArenaScreens : public ::testing::Test {
     SettingsStore::setCurrent(std::move(previous_));
   }
 
+  // Steps n frames and draws only the last: the ones in between run as a headless run does, and only
+  // the frame that capture() reads has to be drawn.
   void frames(int n) {
-    for (int i = 0; i < n; ++i) e_.step(1.0f / 60.0f);
+    GLRenderer& renderer = e_.system<GLRenderer>();
+    for (int i = 0; i < n; ++i) {
+      renderer.setDrawing(i == n - 1);
+      e_.step(1.0f / 60.0f);
+    }
+    renderer.setDrawing(true);
   }
   // Reads the last drawn frame and, when asked and named, keeps it as DIR/<name>.png.
   void capture(const std::string& name = {}) {

@@ -237,6 +237,33 @@ TEST(TextureImageTest, SoftCircleIsOpaqueInTheMiddleAndClearAtTheRim) {
   EXPECT_EQ(alpha(8, 16), alpha(23, 16)) << "and is symmetric";
 }
 
+TEST(TextureImageTest, DiscIsFilledOrARingWithASoftRimAndIsRegisteredOnce) {
+  const TextureImage disc = TextureImage::disc(64);
+  const TextureImage ring = TextureImage::disc(64, 6.0f);
+  ASSERT_EQ(disc.rgba.size(), 64u * 64u * 4u);
+  ASSERT_EQ(ring.rgba.size(), disc.rgba.size());
+  EXPECT_FALSE(disc.repeat);
+  auto alpha = [](const TextureImage& img, int x, int y) {
+    return img.rgba[(static_cast<std::size_t>(y) * 64 + static_cast<std::size_t>(x)) * 4 + 3];
+  };
+  EXPECT_EQ(alpha(disc, 32, 32), 216) << "a filled disc is 85% opaque";
+  EXPECT_EQ(alpha(disc, 0, 0), 0);
+  EXPECT_EQ(alpha(disc, 0, 32), 0) << "the outermost pixel is the soft edge's outside";
+  EXPECT_EQ(alpha(ring, 32, 32), 0) << "a ring is open in the middle";
+  EXPECT_EQ(alpha(ring, 4, 32), 255) << "and opaque across its thickness";
+  EXPECT_EQ(alpha(ring, 10, 32), 0);
+  EXPECT_EQ(alpha(ring, 4, 32), alpha(ring, 59, 32)) << "symmetric";
+
+  Engine engine;
+  auto& lib = engine.system<TextureLibrary>();
+  lib.addDisc("knob", 16);
+  ASSERT_NE(lib.find("knob"), nullptr);
+  const std::uint64_t version = lib.find("knob")->version;
+  lib.addDisc("knob", 32, 2.0f);
+  EXPECT_EQ(lib.find("knob")->width, 16) << "a name already there is kept";
+  EXPECT_EQ(lib.find("knob")->version, version);
+}
+
 class GroundOpeningTest : public rendertest::EngineTest {};
 
 TEST_F(GroundOpeningTest, CircleFollowsPositionAndXScaleAndRefusesBadValues) {
