@@ -29,13 +29,30 @@ ShapeInfo shapeInfoOf(const Collider& c, const glm::vec3& scale) {
   return s;
 }
 
+// The margin lies inside a box's extents; thin boxes need a thinner one to keep their shape.
+float boxMarginOf(const ShapeInfo& s) {
+  float smallest = std::min(s.half.x, std::min(s.half.y, s.half.z));
+  return std::min(kBoxMargin, smallest * 0.5f);
+}
+
 std::unique_ptr<btCollisionShape> makeShape(const ShapeInfo& s) {
   if (s.kind == Collider::Shape::Sphere) return std::make_unique<btSphereShape>(s.radius);
   auto box = std::make_unique<btBoxShape>(toBt(s.half));
-  // The margin lies inside a box's extents; thin boxes need a thinner one to keep their shape.
-  float smallest = std::min(s.half.x, std::min(s.half.y, s.half.z));
-  box->setMargin(std::min(kBoxMargin, smallest * 0.5f));
+  box->setMargin(boxMarginOf(s));
   return box;
+}
+
+// Gives a shape new extents in place: the collision object and the pairs' algorithms keep
+// pointing at it, and nothing is allocated while a scale animation runs.
+void resizeShape(btCollisionShape& shape, const ShapeInfo& s) {
+  if (s.kind == Collider::Shape::Sphere) {
+    static_cast<btSphereShape&>(shape).setUnscaledRadius(s.radius);
+    return;
+  }
+  auto& box = static_cast<btBoxShape&>(shape);
+  const float old = box.getMargin();
+  box.setImplicitShapeDimensions(toBt(s.half) - btVector3(old, old, old));
+  box.setMargin(boxMarginOf(s));  // keeps implicit dimensions plus margin at the half extents
 }
 
 float volumeOf(const ShapeInfo& s) {
@@ -270,7 +287,7 @@ void PhysicsWorld::Impl::build(Entity& e) {
   e.wakeOnBuild = false;
 }
 
-// An object of triggers alone takes a new scale by swapping its shapes: its broadphase entries,
+// An object of triggers alone takes a new scale by resizing its shapes in place: its broadphase entries,
 // pairs and manifolds stay (a trigger's shape kind never changes, so neither do the pairs'
 // algorithms). Anything solid is rebuilt, which also wakes what rested on it.
 bool PhysicsWorld::Impl::resizeTriggers(Entity& e) {
@@ -280,9 +297,7 @@ bool PhysicsWorld::Impl::resizeTriggers(Entity& e) {
   e.scale = glm::abs(e.tf->lossyScale());
   for (auto& p : e.parts) {
     p->info = shapeInfoOf(*p->collider, e.scale);
-    std::unique_ptr<btCollisionShape> old = std::move(p->shape);
-    p->shape = makeShape(p->info);
-    p->object->setCollisionShape(p->shape.get());
+    resizeShape(*p->shape, p->info);
   }
   return true;
 }
