@@ -170,26 +170,37 @@ struct RootPose {
   }
 };
 
-// Each target is a spacing behind the segment before it (the first is the head's position).
-void fillTargets(SnakeController& snake, const Transform* r, const RootPose& pose) {
+// The segments' world poses, then the targets: each a spacing behind the segment before it (the first
+// is the head's position). A segment that is not a direct child of the root reads its own pose.
+struct PartPoses {
+  std::vector<Vec3>& positions;
+  std::vector<Quat>& rotations;
+};
+
+void fillTargets(SnakeController& snake, const Transform* r, const RootPose& pose, PartPoses poses) {
   std::vector<Vec3>& targetPositions = snake.targetPositions;
   const auto& bodyParts = snake.bodyParts;
   targetPositions.clear();
+  poses.positions.resize(bodyParts.size());
+  poses.rotations.resize(bodyParts.size());
   const float spacing = snake.snakeStateManager ? snake.snakeStateManager->bodyPartDistance : 0.0f;
   const Transform* previous = nullptr;
   for (std::size_t i = 0; i < bodyParts.size(); ++i) {
     if (i == 0) {
       targetPositions.push_back(snake.transform()->position());
     } else if (previous && previous->parent() == r) {
-      targetPositions.push_back(pose.position(previous) -
-                                MathUtil::forward(pose.rotationOf(previous)) * spacing);
+      targetPositions.push_back(poses.positions[i - 1] - MathUtil::forward(poses.rotations[i - 1]) * spacing);
     } else if (previous) {
       targetPositions.push_back(previous->position() - previous->forward() * spacing);
     } else {
       targetPositions.push_back(targetPositions.back());
     }
-    GameObject* part = bodyParts[i].get();
+    GameObject* part = bodyParts[i].peek();
     previous = part ? part->transform() : nullptr;
+    if (previous && previous->parent() == r) {
+      poses.positions[i] = pose.position(previous);
+      poses.rotations[i] = pose.rotationOf(previous);
+    }
   }
 }
 
@@ -197,26 +208,26 @@ void fillTargets(SnakeController& snake, const Transform* r, const RootPose& pos
 
 void SnakeController::UpdateTargetPositions() {
   const Transform* r = root();
-  fillTargets(*this, r, RootPose(r));
+  fillTargets(*this, r, RootPose(r), {partPositions_, partRotations_});
 }
 
 void SnakeController::UpdateBodyParts() {
-  // The targets are taken before any segment moves, so one pose of the root serves both passes.
+  // The targets and poses are taken before any segment moves, so one reading serves both passes.
   const Transform* r = root();
   const RootPose pose(r);
-  fillTargets(*this, r, pose);
+  fillTargets(*this, r, pose, {partPositions_, partRotations_});
   const SnakeStateManager* state = snakeStateManager.get();
   if (!state) return;
   const float dt = engine::Time::fixedDeltaTime();
   const float turn = MathUtil::clamp01(state->currentnodeRotationSpeed * dt);
   const float reach = state->currentnodeMoveSpeed * dt;
   for (std::size_t i = 0; i < bodyParts.size() && i < targetPositions.size(); ++i) {
-    GameObject* part = bodyParts[i].get();
+    GameObject* part = bodyParts[i].peek();
     if (!part) continue;
     Transform* t = part->transform();
     const bool direct = t->parent() == r;
-    const Vec3 pos = direct ? pose.position(t) : t->position();
-    const Quat current = direct ? pose.rotationOf(t) : t->rotation();
+    const Vec3 pos = direct ? partPositions_[i] : t->position();
+    const Quat current = direct ? partRotations_[i] : t->rotation();
     const Vec3 target = targetPositions[i];
     const Quat rot = MathUtil::slerp(current, MathUtil::lookRotation(target - pos), turn);
     const Vec3 next = MathUtil::moveTowards(pos, target, reach);
