@@ -12,6 +12,7 @@
 #include "engine/render/GLTexture.h"
 #include "engine/render/GroundOpening.h"
 #include "engine/render/MeshData.h"
+#include "engine/render/ShaderSources.h"
 #include "engine/render/ShadowMap.h"
 #include "engine/render/TextureLibrary.h"
 #include "tests/render/GLTestUtil.h"
@@ -67,6 +68,29 @@ TEST_F(GLResourceTest, ShaderReportsEachBrokenStageByNameAndKeepsRunning) {
   unsigned id = good.id();
   EXPECT_FALSE(good.build("flat", "garbage", kFragment));
   EXPECT_EQ(good.id(), id);
+}
+
+// One source serves both forms: every program builds as desktop GLSL and, where the driver also takes
+// GLSL ES 3.00, in the embedded form the web build uses.
+TEST_F(GLResourceTest, EveryProgramBuildsInBothDialects) {
+  const bool embedded = epoxy_has_gl_extension("GL_ARB_ES3_compatibility");
+  for (int i = 0; i < static_cast<int>(ShaderProgram::Count); ++i) {
+    auto program = static_cast<ShaderProgram>(i);
+    std::string name(shaderProgramName(program));
+    for (ShaderDialect d : {ShaderDialect::Desktop, ShaderDialect::Embedded}) {
+      if (d == ShaderDialect::Embedded && !embedded) continue;
+      std::string vs = vertexShaderSource(program, d), fs = fragmentShaderSource(program, d);
+      for (const std::string* src : {&vs, &fs}) {
+        EXPECT_EQ(src->rfind("#version", 0), 0u) << name;
+        EXPECT_EQ(src->find("#version", 1), std::string::npos) << name << ": one version line only";
+      }
+      GLShader s;
+      EXPECT_TRUE(s.build(name, vs, fs))
+          << name << (d == ShaderDialect::Embedded ? " (ES)" : "") << ": " << s.error();
+    }
+  }
+  EXPECT_TRUE(GLContext::checkErrors("dialect test"));
+  if (!embedded) GTEST_SKIP() << "this driver takes no GLSL ES; only the desktop form was built";
 }
 
 TEST_F(GLResourceTest, TextureUpdatesOnlyItsRectangleAndRefusesOneOutside) {
