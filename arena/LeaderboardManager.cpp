@@ -55,8 +55,8 @@ void LeaderboardManager::onDestroy() {
   if (instance == this) instance = nullptr;
 }
 
-void LeaderboardManager::AddPlayerToLeaderboard(const std::string& playerName, float playerLevel) {
-  leaderboard[playerName] = playerLevel;
+void LeaderboardManager::AddPlayerToLeaderboard(const std::string& name, float playerLevel) {
+  leaderboard[name] = playerLevel;
   UpdateInGameLeaderboardText();
 }
 

@@ -38,7 +38,7 @@ class LeaderboardManager : public engine::Component {
   // Shown on the end table when the match set a new best score, hidden otherwise.
   engine::Handle<engine::GameObject> newBestMark;
 
-  void AddPlayerToLeaderboard(const std::string& playerName, float playerLevel);
+  void AddPlayerToLeaderboard(const std::string& name, float playerLevel);
   void UpdateInGameLeaderboardText();
   void UpdateEndGameLeaderboard();
 

@@ -29,8 +29,8 @@ void CrownTrack::lateUpdate() {
 
 CrownTrack* buildCrown(engine::Transform* parent) {
   engine::GameObject* crown = engine::GameObject::create("Crown", parent);
-  auto gold = engine::Material::create("CrownGold", engine::Color(1.0f, 0.78f, 0.16f, 1.0f));
-  auto jewel = engine::Material::create("CrownJewel", engine::Color(0.86f, 0.12f, 0.24f, 1.0f));
+  auto gold = engine::Material::create("CrownGold", engine::Color{1.0f, 0.78f, 0.16f, 1.0f});
+  auto jewel = engine::Material::create("CrownJewel", engine::Color{0.86f, 0.12f, 0.24f, 1.0f});
   auto part = [&](const std::string& name, engine::MeshKind kind, const Vec3& pos, float yaw,
                   const Vec3& scale, const std::shared_ptr<engine::Material>& m) {
     engine::GameObject* g = engine::GameObject::create(name, crown->transform());

@@ -43,14 +43,14 @@ struct rowOrder {
   engine::Color color;
   int kill;
   int dead;
-  rowOrder(int uniqID, std::string nick, float score, bool isPlayer, engine::Color color, int kill, int dead)
-      : uniqID(uniqID),
-        nick(std::move(nick)),
-        score(score),
-        isPlayer(isPlayer),
-        color(color),
-        kill(kill),
-        dead(dead) {}
+  rowOrder(int id, std::string name, float points, bool player, engine::Color tint, int kills, int deaths)
+      : uniqID(id),
+        nick(std::move(name)),
+        score(points),
+        isPlayer(player),
+        color(tint),
+        kill(kills),
+        dead(deaths) {}
 };
 
 // The city match controller and its in-match panel (a scale panel, 0.25 s). Opened by the wait

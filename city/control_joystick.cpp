@@ -294,14 +294,14 @@ control_joystick* buildJoystick(engine::Transform* canvas) {
 
   constexpr float radius = 90.0f;
   engine::ui::Image* area =
-      UiFactory::image(canvas, "Joystick", Placement::fill(), engine::Color(1.0f, 1.0f, 1.0f, 0.0f));
+      UiFactory::image(canvas, "Joystick", Placement::fill(), engine::Color{1.0f, 1.0f, 1.0f, 0.0f});
   engine::ui::Image* base =
       UiFactory::image(area->transform(), "background", Placement::at(Vec2(0.5f, 0.5f), Vec2(2.0f * radius)),
-                       engine::Color(1.0f, 1.0f, 1.0f, 0.55f), "ui/stickBase");
+                       engine::Color{1.0f, 1.0f, 1.0f, 0.55f}, "ui/stickBase");
   base->setRaycastTarget(false);
   engine::ui::Image* knob =
       UiFactory::image(base->transform(), "center", Placement::at(Vec2(0.5f, 0.5f), Vec2(0.9f * radius)),
-                       engine::Color(1.0f, 1.0f, 1.0f, 0.8f), "ui/stickKnob");
+                       engine::Color{1.0f, 1.0f, 1.0f, 0.8f}, "ui/stickKnob");
   knob->setRaycastTarget(false);
   base->gameObject()->setActive(false);
 

@@ -55,11 +55,11 @@ UnlockCellParts PanelStyle::unlockCell(engine::Transform* parent, const std::str
                        engine::Color::white, ShopIcons::check);
   check->setRaycastTarget(false);
   p.check = check->gameObject();
-  engine::ui::Image* video =
+  engine::ui::Image* videoIcon =
       UiFactory::image(t, "Video", Placement::at({1.0f, 0.0f}, {66.0f, 44.0f}, {-6.0f, 6.0f}),
                        engine::Color::white, ShopIcons::video);
-  video->setRaycastTarget(false);
-  p.video = video->gameObject();
+  videoIcon->setRaycastTarget(false);
+  p.video = videoIcon->gameObject();
   return p;
 }
 

@@ -133,12 +133,13 @@ void Engine::removeLive(Component* c, int h) {
   if (slot < 0) return;
   c->activeSlot_[h] = -1;
   std::vector<Component*>& list = live_[h];
+  const auto at = static_cast<std::size_t>(slot);
   if (walkDepth_ > 0) {
-    list[slot] = nullptr;  // compacted when the walk ends, keeping the order
+    list[at] = nullptr;  // compacted when the walk ends, keeping the order
     return;
   }
   Component* last = list.back();
-  list[slot] = last;
+  list[at] = last;
   if (last) last->activeSlot_[h] = slot;
   list.pop_back();
 }

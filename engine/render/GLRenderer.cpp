@@ -229,9 +229,9 @@ const GLTexture& GLRenderer::texture(const std::string& name) {
     // uv (0, 0) at the picture's bottom left.
     std::vector<std::uint8_t> flipped(img->rgba.size());
     const std::size_t row = static_cast<std::size_t>(img->width) * 4;
-    for (int y = 0; y < img->height; ++y)
-      std::copy_n(img->rgba.begin() + static_cast<std::ptrdiff_t>(y * row), row,
-                  flipped.begin() + static_cast<std::ptrdiff_t>((img->height - 1 - y) * row));
+    const auto height = static_cast<std::size_t>(std::max(img->height, 0));
+    for (std::size_t y = 0; y < height; ++y)
+      std::copy_n(img->rgba.data() + y * row, row, flipped.data() + (height - 1 - y) * row);
     gpu.texture.create(img->width, img->height, GLTextureFormat::RGBA8, flipped.data(),
                        {img->smooth, img->repeat, img->smooth});
     gpu.version = img->version;
@@ -544,7 +544,9 @@ void GLRenderer::setSceneUniforms(const GLShader& s, const CameraFrame& f) const
   s.set("uViewProj", f.viewProj);
   s.set("uLightViewProj", f.lightViewProj);
   float texelWorld = 0.0f;
-  if (f.shadows) texelWorld = 2.0f / std::max(std::abs(f.lightViewProj[0][0]), 1e-6f) / shadowMap_.size();
+  if (f.shadows)
+    texelWorld =
+        2.0f / std::max(std::abs(f.lightViewProj[0][0]), 1e-6f) / static_cast<float>(shadowMap_.size());
   // About one and a half texels of the shadow map, the smallest step that hides self-shadowing.
   s.set("uNormalOffset", texelWorld * 1.5f);
   s.set("uLightDir", f.lightDir);

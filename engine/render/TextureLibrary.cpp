@@ -13,17 +13,18 @@ TextureImage TextureImage::softCircle(int size) {
   TextureImage img;
   img.width = img.height = size;
   img.repeat = false;
-  img.rgba.resize(static_cast<std::size_t>(size) * size * 4);
+  const auto side = static_cast<std::size_t>(size);
+  img.rgba.resize(side * side * 4);
   const float half = static_cast<float>(size) * 0.5f;
-  for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < size; ++x) {
+  for (std::size_t y = 0; y < side; ++y) {
+    for (std::size_t x = 0; x < side; ++x) {
       float dx = (static_cast<float>(x) + 0.5f - half) / half;
       float dy = (static_cast<float>(y) + 0.5f - half) / half;
       float d = std::sqrt(dx * dx + dy * dy);
       // A smooth bump: full at the centre, zero just inside the rim, no hard edge anywhere.
       float t = std::clamp(1.0f - d / 0.94f, 0.0f, 1.0f);
       float a = t * t * (3.0f - 2.0f * t);
-      std::uint8_t* p = &img.rgba[(static_cast<std::size_t>(y) * size + x) * 4];
+      std::uint8_t* p = &img.rgba[(y * side + x) * 4];
       p[0] = p[1] = p[2] = 255;
       p[3] = static_cast<std::uint8_t>(std::lround(a * 255.0f));
     }

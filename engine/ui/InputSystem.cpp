@@ -139,11 +139,12 @@ void InputSystem::apply(InputEvent& e) {
         applyTouch(e);
         break;
       }
-      const int b = buttonIndex(e.pointerId);
-      if (b < 0) {
+      const int button = buttonIndex(e.pointerId);
+      if (button < 0) {
         Log::warning("input: ignored an event for unknown pointer " + std::to_string(e.pointerId));
         break;
       }
+      const auto b = static_cast<std::size_t>(button);
       mousePosition_ = e.position;
       if (e.type == T::PointerDown && !buttonHeld_[b]) {
         buttonHeld_[b] = true;
@@ -240,13 +241,14 @@ void InputSystem::applyTouch(const InputEvent& e) {
 
 bool InputSystem::getMouseButton(int b) const {
   if (b < 0 || b > 2) return false;
-  return buttonHeld_[b] || buttonDown_[b];
+  const auto i = static_cast<std::size_t>(b);
+  return buttonHeld_[i] || buttonDown_[i];
 }
 bool InputSystem::getMouseButtonDown(int b) const {
-  return b >= 0 && b <= 2 && buttonDown_[b];
+  return b >= 0 && b <= 2 && buttonDown_[static_cast<std::size_t>(b)];
 }
 bool InputSystem::getMouseButtonUp(int b) const {
-  return b >= 0 && b <= 2 && buttonUp_[b];
+  return b >= 0 && b <= 2 && buttonUp_[static_cast<std::size_t>(b)];
 }
 
 const Touch* InputSystem::findTouch(int fingerId) const {

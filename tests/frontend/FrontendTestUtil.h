@@ -32,15 +32,15 @@ class FrontendTest : public ::testing::Test {
   // Log lines of the given level that contain the text.
   static std::size_t logged(engine::LogLevel level, std::string_view text) {
     const auto& all = engine::Log::entries();
-    return static_cast<std::size_t>(std::count_if(all.begin(), all.end(), [&](const engine::LogEntry& e) {
-      return e.level == level && e.text.find(text) != std::string::npos;
+    return static_cast<std::size_t>(std::count_if(all.begin(), all.end(), [&](const engine::LogEntry& entry) {
+      return entry.level == level && entry.text.find(text) != std::string::npos;
     }));
   }
   // Log lines whose whole text is exactly this.
   static std::size_t loggedExactly(std::string_view text) {
     const auto& all = engine::Log::entries();
-    return static_cast<std::size_t>(
-        std::count_if(all.begin(), all.end(), [&](const engine::LogEntry& e) { return e.text == text; }));
+    return static_cast<std::size_t>(std::count_if(
+        all.begin(), all.end(), [&](const engine::LogEntry& entry) { return entry.text == text; }));
   }
 
   engine::Engine e;

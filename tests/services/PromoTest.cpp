@@ -324,8 +324,8 @@ TEST_P(PromoHostile, WidgetStaysEmptyOrSkipsAndNothingLeavesTheCache) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, PromoHostile, ::testing::Range(0, static_cast<int>(hostileRows("").size())),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           std::string n = hostileRows("")[static_cast<std::size_t>(info.param)].name;
+                         [](const ::testing::TestParamInfo<int>& row) {
+                           std::string n = hostileRows("")[static_cast<std::size_t>(row.param)].name;
                            for (char& c : n) {
                              if (c == '-') c = '_';
                            }
