@@ -39,6 +39,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "services/Constant.h"
+#include "tests/common/Fixtures.h"
 
 namespace matchflow {
 
@@ -51,11 +52,6 @@ using engine::GameObject;
 class MatchFlowTest : public ::testing::Test {
  protected:
   MatchFlowTest() {
-    engine::Log::setConsole(false);
-    engine::Log::clear();
-    previousStore_ = engine::SettingsStore::setCurrent(std::make_unique<engine::MemorySettingsStore>());
-    engine::PhysicsLayers::reset();
-    arena::ArenaLayers::define();
     engine::Random::seed(424242);
     arena::defineSnakeTemplates(e.templates());
     arena::defineItemTemplates(e.templates());
@@ -64,7 +60,6 @@ class MatchFlowTest : public ::testing::Test {
   ~MatchFlowTest() override {
     engine::Platform::setCurrent(previousPlatform_);
     engine::HostKit::shared().reset();
-    engine::SettingsStore::setCurrent(std::move(previousStore_));
   }
 
   // Profile values the scene should load with; call before build().
@@ -190,6 +185,9 @@ class MatchFlowTest : public ::testing::Test {
     return root->transform()->child(0)->gameObject()->getComponent<arena::SnakeStateManager>();
   }
 
+  testcommon::QuietLog quiet_;
+  testcommon::ScopedMemoryStore store_;
+  testcommon::ScopedLayers layers_{arena::ArenaLayers::define};
   engine::Engine e;
   arena::ProfileManager* profile = nullptr;
   services::Constant* constant = nullptr;
@@ -207,7 +205,6 @@ class MatchFlowTest : public ::testing::Test {
   arena::GameManager* gm = nullptr;
 
  private:
-  std::unique_ptr<engine::SettingsStore> previousStore_;
   engine::PlatformKind previousPlatform_ = engine::Platform::current();
 };
 
