@@ -39,6 +39,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "services/Constant.h"
+#include "tests/arena/ArenaTemplatesFixture.h"
 #include "tests/common/Fixtures.h"
 
 namespace matchflow {
@@ -51,12 +52,7 @@ using engine::GameObject;
 // controller. Nothing has run yet; boot() steps the first frame (every start-up step).
 class MatchFlowTest : public ::testing::Test {
  protected:
-  MatchFlowTest() {
-    engine::Random::seed(424242);
-    arena::defineSnakeTemplates(e.templates());
-    arena::defineItemTemplates(e.templates());
-    arena::defineEffectTemplates(e.templates());
-  }
+  MatchFlowTest() { arenatest::seedAndDefineTemplates(e.templates(), 424242); }
   ~MatchFlowTest() override {
     engine::Platform::setCurrent(previousPlatform_);
     engine::HostKit::shared().reset();

@@ -22,6 +22,7 @@
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/SettingsStore.h"
+#include "tests/arena/ArenaTemplatesFixture.h"
 #include "tests/common/Fixtures.h"
 
 namespace arenatest {
@@ -32,12 +33,7 @@ namespace arenatest {
 // rivals around the player, which these tests place by hand).
 class SnakeTest : public ::testing::Test {
  protected:
-  SnakeTest() {
-    engine::Random::seed(20261223);
-    arena::defineSnakeTemplates(e.templates());
-    arena::defineItemTemplates(e.templates());
-    arena::defineEffectTemplates(e.templates());
-  }
+  SnakeTest() { seedAndDefineTemplates(e.templates(), 20261223); }
 
   ~SnakeTest() override { arena::GameManager::instance = nullptr; }
 
