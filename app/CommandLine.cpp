@@ -119,7 +119,7 @@ Options parseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--mode") {
       if (auto v = value(i, a)) {
         int n = 0;
-        if (!parseNumber(*v, n) || n < frontend::MatchMode::classic || n > frontend::MatchMode::team)
+        if (!parseNumber(*v, n) || n < frontend::MatchMode::Classic || n > frontend::MatchMode::Team)
           o.error = "--mode needs a mode from 0 to 3, not \"" + *v + "\"";
         o.mode = n;
       }

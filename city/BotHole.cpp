@@ -154,7 +154,7 @@ void BotHole::moveToward(Hole& self, Vec3 destination) {
 
 bool BotHole::pilotStep(Hole& self) {
   const GameMenu* menu = GameMenu::Instance;
-  if (menu && menu->gameType == frontend::MatchMode::solo) return sweepStep(self);
+  if (menu && menu->gameType == frontend::MatchMode::Solo) return sweepStep(self);
   if (self.isDead) return false;
   const Vec3 at = transform()->position();
   const float mine = transform()->localScale().x;
@@ -164,7 +164,7 @@ bool BotHole::pilotStep(Hole& self) {
   float preyDistance = threatDistance;
   for (const Hole* o : Hole::InstanceArray) {
     if (o == &self || o->isDead || !o->gameObject()->activeInHierarchy()) continue;
-    if (menu && menu->gameType == frontend::MatchMode::team && o->color == self.color)
+    if (menu && menu->gameType == frontend::MatchMode::Team && o->color == self.color)
       continue;  // teammates eat no one
     const float theirs = o->transform()->localScale().x;
     Vec3 gap = o->transform()->position() - at;

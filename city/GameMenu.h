@@ -120,7 +120,7 @@ class GameMenu : public engine::Component, public frontend::BoardMatch {
   engine::Handle<engine::Component> videoSkins;     // VideoSkinSelection
 
   // ---- match state ----
-  int gameType = frontend::MatchMode::classic;
+  int gameType = frontend::MatchMode::Classic;
   bool isStartGame = false;
   bool isGameDone = false;
   float startTime = 0.0f;

@@ -84,9 +84,9 @@ void Unit::update() {
   if (!menu || !menu->isStartGame) return;
   const float y = worldPosition().y;
   if (!isEat && !isRemove && y < creditDepth) {
-    if (eatHoleUniqID != -1 || menu->gameType == frontend::MatchMode::solo) {
+    if (eatHoleUniqID != -1 || menu->gameType == frontend::MatchMode::Solo) {
       // Solo: the player's hole is the only hole, so whatever falls is the player's.
-      if (menu->gameType == frontend::MatchMode::solo) eatHoleUniqID = 0;
+      if (menu->gameType == frontend::MatchMode::Solo) eatHoleUniqID = 0;
       isEat = true;
       const auto& holes = Hole::InstanceArray;
       if (eatHoleUniqID >= 0 && eatHoleUniqID < static_cast<int>(holes.size()))

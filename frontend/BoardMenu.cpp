@@ -97,8 +97,8 @@ void BoardMenu::OpenMenu() {
   showOverlay(m, Overlay::PercentPanel, false);
 
   const int gameType = m ? m->boardGameType() : 0;
-  if (engine::GameObject* g = percentPanel.get()) g->setActive(gameType == MatchMode::solo);
-  if (engine::GameObject* g = teamRect.get()) g->setActive(gameType == MatchMode::team);
+  if (engine::GameObject* g = percentPanel.get()) g->setActive(gameType == MatchMode::Solo);
+  if (engine::GameObject* g = teamRect.get()) g->setActive(gameType == MatchMode::Team);
 
   startCheckRewardVideoScore();
 

@@ -28,13 +28,13 @@ std::string_view MainScroller::labelFor(std::string_view message) {
 }
 
 std::string MainScroller::scoreText(int map, int mode) {
-  if (mode == MatchMode::solo)
+  if (mode == MatchMode::Solo)
     return "% " + engine::MathUtil::formatFixed(SavedProgress::bestPercent(map, mode), 1);
   return std::to_string(engine::MathUtil::roundToInt(SavedProgress::bestScore(map, mode) * 10.0f));
 }
 
 std::string MainScroller::secondText(int map, int mode) {
-  if (mode != MatchMode::team) return {};
+  if (mode != MatchMode::Team) return {};
   return "% " + engine::MathUtil::formatFixed(SavedProgress::bestTeamPercent(map, mode) * 100.0f, 1);
 }
 

@@ -21,7 +21,7 @@ namespace frontend {
 // play button (MainMenu::iconPlayImage).
 class MainScroller : public MenuCarousel {
  public:
-  static constexpr int modeCount = MatchMode::count;
+  static constexpr int modeCount = MatchMode::Count;
   // Cell messages by mode, and the labels shown in their place.
   static constexpr std::array<std::string_view, modeCount> modeMessages{".io", "deathmatch", "ego", "team"};
   static constexpr std::array<std::string_view, modeCount> modeLabels{"经典竞赛", "死亡竞赛", "个人", "组队"};
