@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "frontend/MatchMode.h"
 
 #include <charconv>
 #include <cmath>
@@ -118,7 +119,7 @@ Options parseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--mode") {
       if (auto v = value(i, a)) {
         int n = 0;
-        if (!parseNumber(*v, n) || n < 0 || n > 3)
+        if (!parseNumber(*v, n) || n < frontend::MatchMode::Classic || n > frontend::MatchMode::Team)
           o.error = "--mode needs a mode from 0 to 3, not \"" + *v + "\"";
         o.mode = n;
       }

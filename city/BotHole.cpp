@@ -13,6 +13,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/math/MathUtil.h"
+#include "frontend/MatchMode.h"
 
 namespace city {
 
@@ -153,7 +154,7 @@ void BotHole::moveToward(Hole& self, Vec3 destination) {
 
 bool BotHole::pilotStep(Hole& self) {
   const GameMenu* menu = GameMenu::Instance;
-  if (menu && menu->gameType == 2) return sweepStep(self);
+  if (menu && menu->gameType == frontend::MatchMode::Solo) return sweepStep(self);
   if (self.isDead) return false;
   const Vec3 at = transform()->position();
   const float mine = transform()->localScale().x;
@@ -163,7 +164,8 @@ bool BotHole::pilotStep(Hole& self) {
   float preyDistance = threatDistance;
   for (const Hole* o : Hole::InstanceArray) {
     if (o == &self || o->isDead || !o->gameObject()->activeInHierarchy()) continue;
-    if (menu && menu->gameType == 3 && o->color == self.color) continue;  // teammates eat no one
+    if (menu && menu->gameType == frontend::MatchMode::Team && o->color == self.color)
+      continue;  // teammates eat no one
     const float theirs = o->transform()->localScale().x;
     Vec3 gap = o->transform()->position() - at;
     gap.y = 0.0f;

@@ -24,6 +24,7 @@
 #include "engine/tween/Tween.h"
 #include "frontend/BoardMenu.h"
 #include "frontend/MainMenu.h"
+#include "frontend/MatchMode.h"
 #include "frontend/MatchRecords.h"
 #include "frontend/PlayerLevel.h"
 #include "frontend/SavedProgress.h"
@@ -180,8 +181,8 @@ void GameMenu::readSettings() {
                  MathUtil::formatShortest(gameTime) + " s");
     nick = frontend::SavedProgress::nick();
   }
-  if (mode < 0 || mode > 3) {
-    const int nearest = std::clamp(mode, 0, 3);
+  if (mode < frontend::MatchMode::Classic || mode > frontend::MatchMode::Team) {
+    const int nearest = std::clamp(mode, frontend::MatchMode::Classic, frontend::MatchMode::Team);
     Log::warning("GameMenu: there is no mode " + std::to_string(mode) + "; the match uses mode " +
                  std::to_string(nearest));
     mode = nearest;
@@ -227,19 +228,19 @@ std::string GameMenu::botName(const std::vector<BotName>& names) {
 }
 
 int GameMenu::setUpPanels() {
-  const bool solo = gameType == 2;
+  const bool solo = gameType == frontend::MatchMode::Solo;
   setShown(miniLeaderboardPanel.get(), !solo);
   setShown(leaderboardButton.get(), !solo);
   if (LeaderCrown* crown = linked<LeaderCrown>(crownTrack, searchedCrown_))
     if (auto* c = dynamic_cast<engine::Component*>(crown)) c->gameObject()->setActive(!solo);
   setShown(percentPanel.get(), solo);
-  setShown(teamPanel.get(), gameType == 3);
+  setShown(teamPanel.get(), gameType == frontend::MatchMode::Team);
   if (solo) {
     sumUnitScore = 0.0f;
     for (const Unit* u : Unit::list) sumUnitScore += u->value();
     return 1;
   }
-  if (gameType == 3) return 8;
+  if (gameType == frontend::MatchMode::Team) return 8;
   return engine::Random::range(7, 9);
 }
 
@@ -359,12 +360,13 @@ engine::Routine GameMenu::gameStart() {
   const int n = static_cast<int>(holes.size());
 
   const std::vector<int> colours = colourList(order, n, rng);
-  const std::vector<int> teams = gameType == 3 ? teamList(n) : std::vector<int>{};
+  const std::vector<int> teams = gameType == frontend::MatchMode::Team ? teamList(n) : std::vector<int>{};
 
   for (int i = 0; i < n; ++i) {
     Hole* h = holes[static_cast<std::size_t>(i)];
-    const int c = gameType == 3 ? teams[static_cast<std::size_t>(i)] : colours[static_cast<std::size_t>(i)];
-    if (gameType == 3) h->team = c;
+    const int c = gameType == frontend::MatchMode::Team ? teams[static_cast<std::size_t>(i)]
+                                                        : colours[static_cast<std::size_t>(i)];
+    if (gameType == frontend::MatchMode::Team) h->team = c;
     const bool player = i == n - 1;
     h->isPlayer = player;
     if (BotHole* b = h->gameObject()->getComponent<BotHole>()) b->setEnabled(!player);
@@ -536,7 +538,7 @@ void GameMenu::gameDone() {
     frontend::MatchRecords::PlayerResult result;
     result.score = p->score;
     result.percent = p->percent;
-    if (gameType == 3)
+    if (gameType == frontend::MatchMode::Team)
       result.teamShare =
           frontend::MatchRecords::teamShare(p->team, team1Index, team2Index, team1Score, team2Score);
     rewardVideoScore = frontend::MatchRecords::recordPlayerResult(gameType, result);

@@ -17,6 +17,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "frontend/BoardMatch.h"
+#include "frontend/MatchMode.h"
 
 namespace frontend {
 class BoardMenu;
@@ -119,7 +120,7 @@ class GameMenu : public engine::Component, public frontend::BoardMatch {
   engine::Handle<engine::Component> videoSkins;     // VideoSkinSelection
 
   // ---- match state ----
-  int gameType = 0;
+  int gameType = frontend::MatchMode::Classic;
   bool isStartGame = false;
   bool isGameDone = false;
   float startTime = 0.0f;

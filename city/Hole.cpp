@@ -19,6 +19,7 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/tween/Tween.h"
 #include "frontend/BoardMenu.h"
+#include "frontend/MatchMode.h"
 #include "frontend/SaveKeys.h"
 #include "frontend/SavedProgress.h"
 
@@ -122,7 +123,7 @@ void Hole::eat(float amount) {
   percent = sum > 0.0f ? score / sum * 100.0f : 0.0f;
 
   frontend::BoardMenu* board = menu ? menu->resultsBoard() : nullptr;
-  if (menu && menu->gameType == 3) {
+  if (menu && menu->gameType == frontend::MatchMode::Team) {
     if (team == menu->team1Index)
       menu->team1Score += score;
     else if (team == menu->team2Index)
@@ -137,7 +138,7 @@ void Hole::eat(float amount) {
       if (t) t->setText(text1);
     for (engine::ui::Text* t : {menu->team2Text.get(), board ? board->team2Text.get() : nullptr})
       if (t) t->setText(text2);
-  } else if (menu && menu->gameType == 2 && isPlayer) {
+  } else if (menu && menu->gameType == frontend::MatchMode::Solo && isPlayer) {
     const float share = sum > 0.0f ? score / sum : 0.0f;
     const std::string text = "% " + MathUtil::formatFixed(percent, 1);
     for (engine::ui::Slider* slider :
@@ -180,7 +181,7 @@ bool Hole::playerDeadController() {
       }
     if (!all) continue;
     for (const auto& e : holeExitArray) e->enterPlayerNameList.clear();
-    if (menu && menu->gameType == 3 && eater->color == color) return false;
+    if (menu && menu->gameType == frontend::MatchMode::Team && eater->color == color) return false;
     deadName = name;
     return true;
   }
@@ -210,7 +211,7 @@ void Hole::playerDead() {
   dead += 1;
   GameMenu* menu = GameMenu::Instance;
   if (menu) menu->showIndicator(this, false);
-  if (menu && menu->gameType == 1) {
+  if (menu && menu->gameType == frontend::MatchMode::Deathmatch) {
     if (isPlayer)
       menu->gameDone();
     else

@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "frontend/MatchMode.h"
 
 namespace city {
 
@@ -100,9 +101,9 @@ void Unit::update() {
   if (!menu || !menu->isStartGame) return;
   const float y = worldPosition().y;
   if (!isEat && !isRemove && y < creditDepth) {
-    if (eatHoleUniqID != -1 || menu->gameType == 2) {
+    if (eatHoleUniqID != -1 || menu->gameType == frontend::MatchMode::Solo) {
       // Solo: the player's hole is the only hole, so whatever falls is the player's.
-      if (menu->gameType == 2) eatHoleUniqID = 0;
+      if (menu->gameType == frontend::MatchMode::Solo) eatHoleUniqID = 0;
       isEat = true;
       const auto& holes = Hole::InstanceArray;
       if (eatHoleUniqID >= 0 && eatHoleUniqID < static_cast<int>(holes.size()))

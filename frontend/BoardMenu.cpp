@@ -9,6 +9,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
+#include "frontend/MatchMode.h"
 #include "frontend/PlayerLevel.h"
 #include "services/Constant.h"
 #include "services/HostState.h"
@@ -96,8 +97,8 @@ void BoardMenu::OpenMenu() {
   showOverlay(m, Overlay::PercentPanel, false);
 
   const int gameType = m ? m->boardGameType() : 0;
-  if (engine::GameObject* g = percentPanel.get()) g->setActive(gameType == 2);
-  if (engine::GameObject* g = teamRect.get()) g->setActive(gameType == 3);
+  if (engine::GameObject* g = percentPanel.get()) g->setActive(gameType == MatchMode::Solo);
+  if (engine::GameObject* g = teamRect.get()) g->setActive(gameType == MatchMode::Team);
 
   startCheckRewardVideoScore();
 

@@ -8,6 +8,7 @@
 #include "engine/ui/CarouselList.h"
 #include "engine/ui/UiFactory.h"
 #include "frontend/MainMenu.h"
+#include "frontend/MatchMode.h"
 #include "frontend/SaveKeys.h"
 #include "frontend/SavedProgress.h"
 
@@ -27,12 +28,13 @@ std::string_view MainScroller::labelFor(std::string_view message) {
 }
 
 std::string MainScroller::scoreText(int map, int mode) {
-  if (mode == 2) return "% " + engine::MathUtil::formatFixed(SavedProgress::bestPercent(map, mode), 1);
+  if (mode == MatchMode::Solo)
+    return "% " + engine::MathUtil::formatFixed(SavedProgress::bestPercent(map, mode), 1);
   return std::to_string(engine::MathUtil::roundToInt(SavedProgress::bestScore(map, mode) * 10.0f));
 }
 
 std::string MainScroller::secondText(int map, int mode) {
-  if (mode != 3) return {};
+  if (mode != MatchMode::Team) return {};
   return "% " + engine::MathUtil::formatFixed(SavedProgress::bestTeamPercent(map, mode) * 100.0f, 1);
 }
 

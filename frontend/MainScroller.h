@@ -9,6 +9,7 @@
 #include "engine/math/Color.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "frontend/MatchMode.h"
 #include "frontend/MenuCarousel.h"
 
 namespace frontend {
@@ -20,7 +21,7 @@ namespace frontend {
 // play button (MainMenu::iconPlayImage).
 class MainScroller : public MenuCarousel {
  public:
-  static constexpr int modeCount = 4;
+  static constexpr int modeCount = MatchMode::Count;
   // Cell messages by mode, and the labels shown in their place.
   static constexpr std::array<std::string_view, modeCount> modeMessages{".io", "deathmatch", "ego", "team"};
   static constexpr std::array<std::string_view, modeCount> modeLabels{"经典竞赛", "死亡竞赛", "个人", "组队"};

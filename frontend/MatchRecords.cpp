@@ -4,6 +4,7 @@
 
 #include "engine/store/SettingsStore.h"
 #include "frontend/MainScroller.h"
+#include "frontend/MatchMode.h"
 #include "frontend/SaveKeys.h"
 #include "frontend/SavedProgress.h"
 
@@ -34,7 +35,7 @@ void keepBest(const std::string& key, float value) {
 }  // namespace
 
 void MatchRecords::migrateOldRecords() {
-  for (int mode = 0; mode <= 2; ++mode) {
+  for (int mode = MatchMode::Classic; mode <= MatchMode::Solo; ++mode) {
     migrate(SaveKeys::oldBestScore(mode), SaveKeys::bestScore(0, mode));
     migrate(SaveKeys::oldBestPercent(mode), SaveKeys::bestPercent(0, mode));
   }
@@ -59,13 +60,13 @@ float MatchRecords::recordPlayerResult(int gameType, const PlayerResult& result)
   // The map that was built and played: a stored number outside the maps plays the nearest one.
   auto map = [] { return MainScroller::currentMap(); };
   keepBest(SaveKeys::bestScore(map(), gameType), result.score);
-  if (gameType == 2) keepBest(SaveKeys::bestPercent(map(), gameType), result.percent);
+  if (gameType == MatchMode::Solo) keepBest(SaveKeys::bestPercent(map(), gameType), result.percent);
   SavedProgress::addFloat(SaveKeys::mapLevelSumScore(map()), result.score);
   const float levelPoints = result.score * 10.0f;
   SavedProgress::addFloat(SaveKeys::levelSumScore, levelPoints);
   SavedProgress::addFloat(SaveKeys::levelCurrentSumScore, levelPoints);
   const float bonus = levelPoints * 0.5f;
-  if (gameType == 3) keepBest(SaveKeys::bestTeamPercent(map(), gameType), result.teamShare);
+  if (gameType == MatchMode::Team) keepBest(SaveKeys::bestTeamPercent(map(), gameType), result.teamShare);
   SavedProgress::flush();
   return bonus;
 }

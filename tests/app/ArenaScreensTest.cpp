@@ -24,6 +24,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
+#include "tests/common/Fixtures.h"
 
 namespace {
 
@@ -41,7 +42,6 @@ class ArenaScreens : public ::testing::Test {
       if (std::getenv("GOBBLE_REQUIRE_DISPLAY")) FAIL() << "no window: " << why;
       GTEST_SKIP() << "no display: " << why;
     }
-    previous_ = SettingsStore::setCurrent(std::make_unique<MemorySettingsStore>());
     Random::seed(3);
     content::registerScenes(e_);
     GLRenderer& renderer = e_.system<GLRenderer>();
@@ -55,7 +55,6 @@ class ArenaScreens : public ::testing::Test {
   void TearDown() override {
     if (!opened_) return;
     e_.system<GLRenderer>().removeOverlayPass(pass_);
-    SettingsStore::setCurrent(std::move(previous_));
   }
 
   // Steps n frames and draws only the last: the ones in between run as a headless run does, and only
@@ -102,7 +101,7 @@ class ArenaScreens : public ::testing::Test {
   UIRenderer ui_;
   int pass_ = -1;
   bool opened_ = false;
-  std::unique_ptr<SettingsStore> previous_;
+  testcommon::ScopedMemoryStore store_;
   std::vector<std::uint8_t> px_;
 };
 

@@ -25,6 +25,7 @@
 #include "services/AppListUI.h"
 #include "services/BuildConfig.h"
 #include "services/ConnectApi.h"
+#include "tests/common/Fixtures.h"
 #include "tests/common/TempDir.h"
 #include "tests/services/PromoServer.h"
 
@@ -61,9 +62,6 @@ class Promo : public ::testing::Test {
   }
 
   Promo() {
-    Log::setConsole(false);
-    Log::clear();
-    previousStore_ = SettingsStore::setCurrent(std::make_unique<MemorySettingsStore>());
     DataFolders::setPersistentDir(data_.path() / "persist");
     Platform::setCurrent(PlatformKind::Android);
     services::BuildConfig config;
@@ -81,7 +79,6 @@ class Promo : public ::testing::Test {
     services::BuildConfig::setCurrent(nullptr);
     Platform::setCurrent(PlatformKind::Linux);
     DataFolders::reset();
-    SettingsStore::setCurrent(std::move(previousStore_));
   }
 
   std::string icon(const std::string& name) const { return server_->url("/icon/" + name); }
@@ -133,7 +130,8 @@ class Promo : public ::testing::Test {
 
   static promotest::PromoServer* server_;
   TempDir data_;
-  std::unique_ptr<SettingsStore> previousStore_;
+  testcommon::QuietLog quiet_;
+  testcommon::ScopedMemoryStore store_;
   Engine e;
   ConnectApi* api = nullptr;
   AppList* list = nullptr;
