@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
 # Times one whole headless city match on the largest map (map 0, downtown) with 8 holes (the team
 # mode always has 8), played by autoplay, and reports simulated seconds per wall second.
-#   tools/bench_match.sh [--map4x] [path/to/gobble] [seconds]
-# --map4x plays on downtown laid out four times over (two by two, twice as wide and as deep: four
+#   tools/bench_match.sh [--map4x] [--seed N] [path/to/gobble] [seconds]
+# The game's random numbers are seeded (11 unless --seed says otherwise), so runs play alike and
+# their times compare. --map4x plays on downtown laid out four times over (two by two, twice as wide and as deep: four
 # times the streets, blocks and objects), to see how the cost grows with the map.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 MAP4X=0
-if [[ "${1:-}" == "--map4x" ]]; then
-  MAP4X=1
-  shift
-fi
+SEED=11
+while [[ $# -gt 0 ]]; do
+  case "$1" in
+    --map4x) MAP4X=1 && shift ;;
+    --seed) SEED="$2" && shift 2 ;;
+    *) break ;;
+  esac
+done
 GOBBLE="${1:-$ROOT/build/gobble}"
 SECONDS_TO_PLAY="${2:-140}"
 DATA="$(mktemp -d)"
@@ -76,7 +81,7 @@ EOF
 fi
 
 "$GOBBLE" --data-dir "$DATA" prefs set mapIndexSelect int 0 >/dev/null
-out="$("$GOBBLE" --headless --autoplay --scene city --mode 3 --seconds "$SECONDS_TO_PLAY" --data-dir "$DATA" 2>"$DATA/log.txt")"
+out="$("$GOBBLE" --headless --autoplay --scene city --mode 3 --seconds "$SECONDS_TO_PLAY" --seed "$SEED" --data-dir "$DATA" 2>"$DATA/log.txt")"
 echo "$out"
 done_count="$("$GOBBLE" --data-dir "$DATA" prefs get gameDoneCount 2>/dev/null || echo 0)"
 rate="$(sed -n 's/.*(\([0-9.]*\)x real time).*/\1/p' <<<"$out")"
