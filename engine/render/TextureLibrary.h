@@ -21,6 +21,10 @@ struct TextureImage {
 
   // A white disc whose alpha falls off smoothly to the rim: the sprite of particles.
   static TextureImage softCircle(int size = 64);
+
+  // The picture at 1 / divisor of its size each way (at least one texel), each texel the mean of the
+  // block it stands for; the flags and version are kept.
+  TextureImage reduced(int divisor) const;
 };
 
 // The textures materials name (Material::texture), registered from code or loaded from image files.
