@@ -168,9 +168,11 @@ bool GLRenderer::init() {
   GLint major = 0, minor = 0;
   glGetIntegerv(GL_MAJOR_VERSION, &major);
   glGetIntegerv(GL_MINOR_VERSION, &minor);
-  if (major * 10 + minor < 33) {
-    Log::error("GLRenderer: OpenGL " + std::to_string(major) + "." + std::to_string(minor) +
-               " is too old; 3.3 is needed");
+  // The shaders' dialect sets the floor: desktop GLSL 3.30 or GLSL ES 3.00.
+  const bool embedded = kBuildShaderDialect == ShaderDialect::Embedded;
+  if (major * 10 + minor < (embedded ? 30 : 33)) {
+    Log::error("GLRenderer: OpenGL " + std::string(embedded ? "ES " : "") + std::to_string(major) + "." +
+               std::to_string(minor) + " is too old; " + (embedded ? "ES 3.0" : "3.3") + " is needed");
     initFailed_ = true;
     return false;
   }
