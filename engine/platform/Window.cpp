@@ -98,8 +98,8 @@ bool Window::open(const std::string& title, int width, int height, std::string& 
     close();
     return false;
   }
-  if (SDL_GL_SetSwapInterval(1) != 0)
-    Log::info("vertical sync is not available; frames are paced by the loop");
+  verticalSync_ = SDL_GL_SetSwapInterval(1) == 0;
+  if (!verticalSync_) Log::info("vertical sync is not available; frames are paced by the loop");
   SDL_StopTextInput();
   // Controllers are optional: without the subsystem the game still runs on mouse and keys.
   controllers_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
@@ -243,6 +243,11 @@ void Window::pollEvents(const std::function<void(const WindowEvent&)>& sink) {
 
 void Window::swapBuffers() {
   if (window_) SDL_GL_SwapWindow(window_);
+}
+
+void Window::setVerticalSync(bool on) {
+  if (!window_ || on == verticalSync_) return;
+  if (SDL_GL_SetSwapInterval(on ? 1 : 0) == 0) verticalSync_ = on;
 }
 
 void Window::toggleFullscreen() {

@@ -205,8 +205,10 @@ void main() {
 }
 )";
 
-// Mode 0: the vertex colour; 1: times the sprite; 2: alpha times the glyph coverage. Both textures
-// are sampled unconditionally so the sampling never sits in non-uniform control flow.
+// Mode 0: the vertex colour; 1: times the sprite; 2: alpha times the glyph coverage. Interface
+// textures have no mip levels, so an explicit level 0 reads what texture() would, and may sit in
+// the branch: each pixel samples only the texture its mode needs (a software rasteriser pays for
+// every sample).
 constexpr std::string_view kUIFragment = R"(in vec2 vUv;
 in vec4 vColor;
 flat in float vMode;
@@ -214,11 +216,9 @@ uniform sampler2D uSprite;
 uniform sampler2D uAtlas;
 out vec4 fragColor;
 void main() {
-  vec4 sprite = texture(uSprite, vUv);
-  float coverage = texture(uAtlas, vUv).r;
   vec4 c = vColor;
-  if (vMode > 1.5) c.a *= coverage;
-  else if (vMode > 0.5) c *= sprite;
+  if (vMode > 1.5) c.a *= textureLod(uAtlas, vUv, 0.0).r;
+  else if (vMode > 0.5) c *= textureLod(uSprite, vUv, 0.0);
   if (c.a <= 0.0) discard;
   fragColor = c;
 }

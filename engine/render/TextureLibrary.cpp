@@ -58,6 +58,36 @@ void TextureLibrary::addDisc(const std::string& name, int size, float ringThickn
   add(name, img.width, img.height, std::move(img.rgba), false, true);
 }
 
+TextureImage TextureImage::reduced(int divisor) const {
+  TextureImage out = *this;
+  if (divisor <= 1 || width <= 0 || height <= 0) return out;
+  out.width = std::max(1, width / divisor);
+  out.height = std::max(1, height / divisor);
+  out.rgba.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 4, 0);
+  for (int y = 0; y < out.height; ++y) {
+    // The block of source texels this texel covers; the last row and column take any remainder.
+    const int y0 = y * height / out.height, y1 = (y + 1) * height / out.height;
+    for (int x = 0; x < out.width; ++x) {
+      const int x0 = x * width / out.width, x1 = (x + 1) * width / out.width;
+      unsigned sum[4] = {0, 0, 0, 0};
+      for (int sy = y0; sy < y1; ++sy)
+        for (int sx = x0; sx < x1; ++sx)
+          for (std::size_t c = 0; c < 4; ++c)
+            sum[c] += rgba[(static_cast<std::size_t>(sy) * static_cast<std::size_t>(width) +
+                            static_cast<std::size_t>(sx)) *
+                               4 +
+                           c];
+      const unsigned n = static_cast<unsigned>((y1 - y0) * (x1 - x0));
+      for (std::size_t c = 0; c < 4; ++c)
+        out.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) +
+                  static_cast<std::size_t>(x)) *
+                     4 +
+                 c] = static_cast<std::uint8_t>((sum[c] + n / 2) / n);
+    }
+  }
+  return out;
+}
+
 bool TextureLibrary::add(const std::string& name, int width, int height, std::vector<std::uint8_t> rgba,
                          bool repeat, bool smooth) {
   if (name.empty()) {

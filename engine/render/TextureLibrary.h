@@ -25,6 +25,10 @@ struct TextureImage {
   // A white disc of size * size pixels with one pixel of soft edge on each rim: filled at 85% alpha,
   // or, with a ring thickness above 0, an opaque ring that wide. Clamps, not repeats.
   static TextureImage disc(int size, float ringThickness = 0.0f);
+
+  // The picture at 1 / divisor of its size each way (at least one texel), each texel the mean of the
+  // block it stands for; the flags and version are kept.
+  TextureImage reduced(int divisor) const;
 };
 
 // The textures materials name (Material::texture), registered from code or loaded from image files.
