@@ -46,7 +46,7 @@ void bar(const std::string& name, int n, bool full) {
 
 void ShopIcons::registerAll() {
   // The shop, colour and map panels each ask for them while the scene is built; painted once per engine.
-  if (engine::Engine::current().system<engine::TextureLibrary>().contains(disc)) return;
+  if (engine::Engine::current().system<engine::TextureLibrary>().contains(kDisc)) return;
   IconCanvas speed;  // two chevrons racing right
   speed.disc(64, 64, 58, Color::fromBytes(70, 157, 244, 60));
   speed.line(34, 36, 60, 64, 12, kWhite);
@@ -101,33 +101,33 @@ void ShopIcons::registerAll() {
   clock.box(64, 12, 10, 6, kWhite);
   add(Upgrades::picture(GoodsName::MoreTime), clock);
 
-  bar(level6Background, Upgrades::maxLevel, false);
-  bar(level6Fill, Upgrades::maxLevel, true);
-  bar(Goods::level3Background, 3, false);
-  bar(Goods::level3Fill, 3, true);
+  bar(kLevel6Background, Upgrades::kMaxLevel, false);
+  bar(kLevel6Fill, Upgrades::kMaxLevel, true);
+  bar(Goods::kLevel3Background, 3, false);
+  bar(Goods::kLevel3Fill, 3, true);
 
   IconCanvas coinIcon(64, 64);
   coinIcon.disc(32, 32, 28, kGoldDark);
   coinIcon.disc(32, 30, 25, kGold);
   coinIcon.ring(32, 30, 17, 3, Color::fromBytes(255, 236, 150));
   coinIcon.box(32, 30, 3, 10, Color::fromBytes(255, 236, 150));
-  add(coin, coinIcon);
+  add(kCoin, coinIcon);
 
   IconCanvas videoIcon(96, 64);
   videoIcon.box(48, 32, 42, 26, Color::fromBytes(255, 149, 0));
   videoIcon.polygon({{38, 18}, {64, 32}, {38, 46}}, kWhite);
-  add(video, videoIcon);
+  add(kVideo, videoIcon);
 
   IconCanvas tick(64, 64);
   tick.disc(32, 32, 29, Color::fromBytes(255, 255, 255));
   tick.disc(32, 32, 25, kGreen);
   tick.line(18, 33, 28, 43, 7, kWhite);
   tick.line(28, 43, 47, 22, 7, kWhite);
-  add(check, tick);
+  add(kCheck, tick);
 
   IconCanvas round(64, 64);
   round.disc(32, 32, 30, kWhite);
-  add(disc, round);
+  add(kDisc, round);
 }
 
 }  // namespace frontend
