@@ -222,11 +222,11 @@ void SnakeCollisionManager::setPowerUp(PowerUp kind, bool on) {
     case PowerUp::SpeedUp:
       s->isSpeedUp = on;
       if (on) {
-        s->currentmoveSpeed *= speedUpFactor;
-        s->currentnodeMoveSpeed *= speedUpFactor;
+        s->currentmoveSpeed *= kSpeedUpFactor;
+        s->currentnodeMoveSpeed *= kSpeedUpFactor;
       } else {
-        s->currentmoveSpeed /= speedUpFactor;
-        s->currentnodeMoveSpeed /= speedUpFactor;
+        s->currentmoveSpeed /= kSpeedUpFactor;
+        s->currentnodeMoveSpeed /= kSpeedUpFactor;
       }
       break;
   }
@@ -246,12 +246,12 @@ engine::Routine SnakeCollisionManager::powerUp(PowerUp kind, bool& busy, engine:
   if (isPlayer()) playCue(Cue::Prop);
   if (kind == PowerUp::Magnet) {
     // Every second frame, pulls the props in range a step towards the head.
-    const float end = Time::time() + powerUpSeconds;
+    const float end = Time::time() + kPowerUpSeconds;
     while (Time::time() < end) {
       const SnakeStateManager* s = snakeStateManager.get();
       const float range = s ? s->magneticRange : 0.0f;
       const Vec3 at = transform()->position();
-      const float step = Time::fixedDeltaTime() * magnetPullPerFixedStep;
+      const float step = Time::fixedDeltaTime() * kMagnetPullPerFixedStep;
       if (range > 0.0f && propMask_ != 0)
         for (Collider* c : engine::Physics::overlapSphere(at, range, propMask_)) {
           engine::Transform* t = c->transform();
@@ -261,7 +261,7 @@ engine::Routine SnakeCollisionManager::powerUp(PowerUp kind, bool& busy, engine:
       co_await engine::nextFrame();
     }
   } else {
-    co_await engine::waitSeconds(powerUpSeconds);
+    co_await engine::waitSeconds(kPowerUpSeconds);
   }
   // The speed-up effect is switched off where it is, as FXInit does; the others go back to the pool.
   if (kind == PowerUp::SpeedUp) {
@@ -309,17 +309,17 @@ void SnakeCollisionManager::CollisionWall(Collider& collider) {
   const Vec3 head = transform()->position();
   Vec3 target;
   if (collider.gameObject()->compareTag("Wall")) {
-    target = head - transform()->forward() * wallKnockBack;
+    target = head - transform()->forward() * kWallKnockBack;
     if (AISnakeController* ai = aISnakeController.get()) ai->NegativeDirection();
   } else {
     Vec3 away = head - collider.transform()->position();
     // Two volumes at the very same point have no direction between them: back off along the heading.
     away = MathUtil::sqrMagnitude(away) > 1e-12f ? MathUtil::normalized(away) : -transform()->forward();
-    target = head + away * snakeKnockBack;
+    target = head + away * kSnakeKnockBack;
     if (AISnakeController* ai = aISnakeController.get()) ai->ChangeDirection();
   }
   target.y = head.y;
-  collisionWallRoutine = startRoutine(MoveToTargetPosition(target, knockBackSeconds));
+  collisionWallRoutine = startRoutine(MoveToTargetPosition(target, kNockBackSeconds));
 }
 
 engine::Routine SnakeCollisionManager::MoveToTargetPosition(Vec3 targetPosition, float smoothTime) {

@@ -28,12 +28,12 @@ class SnakeStateManager;
 // start on the player's snake (callMethod("Shield") or startRoutine(Shield())).
 class SnakeCollisionManager : public engine::Component {
  public:
-  static constexpr float powerUpSeconds = 3.0f;
-  static constexpr float speedUpFactor = 1.5f;
-  static constexpr float magnetPullPerFixedStep = 5.0f;  // times the fixed step, per pull
-  static constexpr float wallKnockBack = 3.0f;
-  static constexpr float snakeKnockBack = 2.5f;
-  static constexpr float knockBackSeconds = 0.2f;
+  static constexpr float kPowerUpSeconds = 3.0f;
+  static constexpr float kSpeedUpFactor = 1.5f;
+  static constexpr float kMagnetPullPerFixedStep = 5.0f;  // times the fixed step, per pull
+  static constexpr float kWallKnockBack = 3.0f;
+  static constexpr float kSnakeKnockBack = 2.5f;
+  static constexpr float kNockBackSeconds = 0.2f;
 
   engine::Handle<SnakeStateManager> snakeStateManager;
   engine::Handle<SnakeController> snakeController;

@@ -138,7 +138,7 @@ void GameMenu::OpenMenu() {
   rememberKeepY();
   Tween::cancel(transform());
   setScaleY(0.0f);
-  Tween::scaleY(transform(), keepY, panelSeconds).setEase(engine::Ease::OutQuad);
+  Tween::scaleY(transform(), keepY, kPanelSeconds).setEase(engine::Ease::OutQuad);
   gameObject()->setActive(true);
   setShown(indicatorLayer.get(), true);
   gameStart_.cancel();
@@ -154,7 +154,7 @@ void GameMenu::CloseMenu() {
   Tween::cancel(transform());
   setScaleY(keepY);
   engine::Handle<GameMenu> self(this);
-  Tween::scaleY(transform(), 0.0f, panelSeconds).setEase(engine::Ease::OutQuad).setOnComplete([self] {
+  Tween::scaleY(transform(), 0.0f, kPanelSeconds).setEase(engine::Ease::OutQuad).setOnComplete([self] {
     if (self) self->gameObject()->setActive(false);
   });
 }
@@ -389,7 +389,7 @@ engine::Routine GameMenu::gameStart() {
 
   startTime = engine::Time::time();
   isGameDone = false;
-  int counter = countdownFrom;
+  int counter = kCountdownFrom;
   while (counter > 0) {
     counter -= 1;
     setText(startTimeText, std::to_string(counter));
@@ -407,7 +407,7 @@ engine::Routine GameMenu::gameStart() {
 void GameMenu::update() {
   if (!isStartGame && isGameDone) return;
   const float now = engine::Time::time();
-  if (now - keepTime > refreshSeconds) {
+  if (now - keepTime > kRefreshSeconds) {
     keepTime = now;
     updateScore();
   }
@@ -461,11 +461,11 @@ void GameMenu::updateScore() {
     }
   }
   // The player always sees their own place: from fifth place down it takes the fourth row.
-  for (std::size_t k = miniRowsNeeded; k < scoreList.size(); ++k) {
+  for (std::size_t k = kMiniRowsNeeded; k < scoreList.size(); ++k) {
     const rowOrder& row = scoreList[k];
     if (!row.isPlayer) continue;
-    setRow(nameTextArray, miniRowsNeeded - 1, std::to_string(k + 1) + ". " + row.nick, &row.color);
-    setRow(scoreTextArray, miniRowsNeeded - 1, displayedScore(row.score), &row.color);
+    setRow(nameTextArray, kMiniRowsNeeded - 1, std::to_string(k + 1) + ". " + row.nick, &row.color);
+    setRow(scoreTextArray, kMiniRowsNeeded - 1, displayedScore(row.score), &row.color);
     break;
   }
 }

@@ -66,16 +66,16 @@ class GameMenu : public engine::Component, public frontend::BoardMatch {
  public:
   static GameMenu* Instance;
 
-  static constexpr float defaultEatFactor = 0.15f;
-  static constexpr float panelSeconds = 0.25f;
-  static constexpr float refreshSeconds = 0.5f;
-  static constexpr float soloEndDelay = 3.0f;
-  static constexpr int countdownFrom = 4;
-  static constexpr int miniRowsNeeded = 4;
+  static constexpr float kDefaultEatFactor = 0.15f;
+  static constexpr float kPanelSeconds = 0.25f;
+  static constexpr float kRefreshSeconds = 0.5f;
+  static constexpr float kSoloEndDelay = 3.0f;
+  static constexpr int kCountdownFrom = 4;
+  static constexpr int kMiniRowsNeeded = 4;
 
   // ---- settings ----
   float gameTime = 120.0f;
-  float eatFactor = defaultEatFactor;
+  float eatFactor = kDefaultEatFactor;
   std::vector<engine::Color> playerColorArray;
   std::array<float, 4> cameraAngleArray{0.0f, 90.0f, 180.0f, 270.0f};
   std::array<float, 4> directionalLightAngleArray{-30.0f, 150.0f, 150.0f, -30.0f};

@@ -48,7 +48,7 @@ float Hole::triggerRadius() const {
 
 float Hole::worth() const {
   const float r = triggerRadius();
-  const float factor = GameMenu::Instance ? GameMenu::Instance->eatFactor : GameMenu::defaultEatFactor;
+  const float factor = GameMenu::Instance ? GameMenu::Instance->eatFactor : GameMenu::kDefaultEatFactor;
   return r * r * MathUtil::pi * transform()->localScale().x * factor;
 }
 
@@ -56,7 +56,7 @@ void Hole::awake() {
   InstanceArray.push_back(this);
   registered_ = true;
   uniqID = static_cast<int>(InstanceArray.size()) - 1;
-  gameObject()->setName(namePrefix + std::to_string(uniqID));
+  gameObject()->setName(kNamePrefix + std::to_string(uniqID));
   scale = transform()->localScale().x;
   sphereCollider = gameObject()->getComponent<engine::SphereCollider>();
   swallowTriggers.clear();
@@ -71,7 +71,7 @@ void Hole::start() {
   for (engine::MeshRenderer* r : {circleImage.get(), arrowImage.get()})
     if (r) {
       Vec3 p = r->transform()->localPosition();
-      p.y += ringStep * static_cast<float>(std::max(uniqID, 0));
+      p.y += kRingStep * static_cast<float>(std::max(uniqID, 0));
       r->transform()->setLocalPosition(p);
     }
   holeExitArray.clear();
@@ -146,20 +146,20 @@ void Hole::eat(float amount) {
       if (slider) slider->setValue(share);
     for (engine::ui::Text* t : {menu->percentText.get(), board ? board->percentText.get() : nullptr})
       if (t) t->setText(text);
-    if (text == "% 100.0" && menu->gameTime > 1.0f) menu->gameDone(GameMenu::soloEndDelay);
+    if (text == "% 100.0" && menu->gameTime > 1.0f) menu->gameDone(GameMenu::kSoloEndDelay);
   }
 
-  if (cameraY < cameraCap) cameraY += amount * 1.18f;
+  if (cameraY < kCameraCap) cameraY += amount * 1.18f;
 
   const float x = transform()->localScale().x;
-  if (x < growthCap) {
+  if (x < kGrowthCap) {
     speed += amount * 0.15f;
     scale = x + amount;
     // A new eat aims the growth at the new target from wherever the running one has got to.
     growX_.cancel();
     growZ_.cancel();
-    growX_ = Tween::scaleX(transform(), scale, growSeconds);
-    growZ_ = Tween::scaleZ(transform(), scale, growSeconds);
+    growX_ = Tween::scaleX(transform(), scale, kGrowSeconds);
+    growZ_ = Tween::scaleZ(transform(), scale, kGrowSeconds);
   }
 }
 
@@ -223,7 +223,7 @@ void Hole::playerDead() {
 }
 
 engine::Routine Hole::liveWait() {
-  int t = static_cast<int>(respawnSeconds);
+  int t = static_cast<int>(kRespawnSeconds);
   if (isPlayer) {
     if (GameMenu* menu = GameMenu::Instance)
       if (engine::ui::CanvasGroup* panel = menu->deathPanel.get()) {
@@ -276,8 +276,8 @@ void Hole::setChildrenShown(bool shown) {
 
 void Hole::onTriggerEnter(engine::Collider& other) {
   engine::GameObject* g = other.gameObject();
-  if (!g->compareTag(Unit::tagName)) return;
-  if (!(g->transform()->position().y > HoleExit::ignoreBelow)) return;
+  if (!g->compareTag(Unit::kTagName)) return;
+  if (!(g->transform()->position().y > HoleExit::kIgnoreBelow)) return;
   Unit* u = g->getComponent<Unit>();
   // A rim marker holding the object in this step keeps it on the ground (HoleExit).
   if (!u || !u->heldThisStep()) g->setLayer(LayerOnEnter);

@@ -25,7 +25,7 @@ void Unit::MainReset() {
 
 float Unit::value() const {
   const engine::Vec3 s = transform()->localScale();
-  const float matchFactor = GameMenu::Instance ? GameMenu::Instance->eatFactor : GameMenu::defaultEatFactor;
+  const float matchFactor = GameMenu::Instance ? GameMenu::Instance->eatFactor : GameMenu::kDefaultEatFactor;
   return s.x * s.y * s.z * eatFactor * matchFactor;
 }
 
@@ -52,7 +52,7 @@ void Unit::awake() {
 }
 
 void Unit::start() {
-  gameObject()->setTag(tagName);
+  gameObject()->setTag(kTagName);
   list.push_back(this);
   registered_ = true;
   if (!boxCollider) boxCollider = gameObject()->getComponent<engine::BoxCollider>();
@@ -67,7 +67,7 @@ void Unit::fall() {
   if (!freeFall_) {
     engine::Rigidbody* rb = rigidbody.get();
     if (!rb || !rb->enabled() || gameObject()->layer() != CityLayers::Falling ||
-        !(t->position().y < freeFallBelow))
+        !(t->position().y < kFreeFallBelow))
       return;
     fallVelocity_ = rb->velocity();
     fallGravity_ = engine::Physics::gravity();
@@ -100,7 +100,7 @@ void Unit::update() {
   const GameMenu* menu = GameMenu::Instance;
   if (!menu || !menu->isStartGame) return;
   const float y = worldPosition().y;
-  if (!isEat && !isRemove && y < creditDepth) {
+  if (!isEat && !isRemove && y < kCreditDepth) {
     if (eatHoleUniqID != -1 || menu->gameType == frontend::MatchMode::Solo) {
       // Solo: the player's hole is the only hole, so whatever falls is the player's.
       if (menu->gameType == frontend::MatchMode::Solo) eatHoleUniqID = 0;
@@ -112,7 +112,7 @@ void Unit::update() {
       return;
     }
   }
-  if (y < destroyDepth - colliderHeight()) {
+  if (y < kDestroyDepth - colliderHeight()) {
     if (registered_) std::erase(list, this);
     registered_ = false;
     engine::Engine::current().destroy(gameObject());

@@ -25,9 +25,9 @@ class Unit : public engine::Component {
   // Empties the registry and restarts the numbering (a map is replaced, the city scene is left).
   static void MainReset();
 
-  static constexpr const char* tagName = "Unit";
-  static constexpr float creditDepth = -5.0f;     // credited once below this height
-  static constexpr float destroyDepth = -250.0f;  // destroyed below this minus its own height
+  static constexpr const char* kTagName = "Unit";
+  static constexpr float kCreditDepth = -5.0f;     // credited once below this height
+  static constexpr float kDestroyDepth = -250.0f;  // destroyed below this minus its own height
 
   int uniqID = -1;
   int eatHoleUniqID = -1;  // registry index of the hole that gets the credit; -1 for none
@@ -69,7 +69,7 @@ class Unit : public engine::Component {
   // wide, whole blocks drop at once, and each step a tall object spends in the world moves a large
   // box through the broadphase. It is still deep enough that the rim's release of an object it
   // holds (one step after the object was switched to falling) comes before the object leaves.
-  static constexpr float freeFallBelow = -0.2f;
+  static constexpr float kFreeFallBelow = -0.2f;
 
  private:
   // A swallowed object below the ground meets nothing (CityLayers), so its fall is a plain

@@ -292,15 +292,15 @@ control_joystick* buildJoystick(engine::Transform* canvas) {
   textures.addDisc("ui/stickBase", 128, 6.0f);
   textures.addDisc("ui/stickKnob", 64, 0.0f);
 
-  constexpr float radius = 90.0f;
+  constexpr float kRadius = 90.0f;
   engine::ui::Image* area =
       UiFactory::image(canvas, "Joystick", Placement::fill(), engine::Color{1.0f, 1.0f, 1.0f, 0.0f});
   engine::ui::Image* base =
-      UiFactory::image(area->transform(), "background", Placement::at(Vec2(0.5f, 0.5f), Vec2(2.0f * radius)),
+      UiFactory::image(area->transform(), "background", Placement::at(Vec2(0.5f, 0.5f), Vec2(2.0f * kRadius)),
                        engine::Color{1.0f, 1.0f, 1.0f, 0.55f}, "ui/stickBase");
   base->setRaycastTarget(false);
   engine::ui::Image* knob =
-      UiFactory::image(base->transform(), "center", Placement::at(Vec2(0.5f, 0.5f), Vec2(0.9f * radius)),
+      UiFactory::image(base->transform(), "center", Placement::at(Vec2(0.5f, 0.5f), Vec2(0.9f * kRadius)),
                        engine::Color{1.0f, 1.0f, 1.0f, 0.8f}, "ui/stickKnob");
   knob->setRaycastTarget(false);
   base->gameObject()->setActive(false);
@@ -308,7 +308,7 @@ control_joystick* buildJoystick(engine::Transform* canvas) {
   auto* stick = area->gameObject()->addComponent<control_joystick>();
   stick->center = knob->gameObject();
   stick->background = base->gameObject();
-  stick->radiusCircumference = radius;
+  stick->radiusCircumference = kRadius;
   stick->joystickShape = control_joystick::Shape::circle;
   stick->mode = control_joystick::MODE::MoveToTouch;
   stick->MovementPosition = control_joystick::Positions::Full;

@@ -76,7 +76,7 @@ json CityMatchReport::describe(const city::GameMenu& match, int mapIndex, float 
   r["holes"] = holes;
   json boosts = json::object();
   for (std::size_t k = 0; k < tally.boosts.size(); ++k)
-    boosts[city::GameReward::kindNames[k]] = tally.boosts[k];
+    boosts[city::GameReward::kIndNames[k]] = tally.boosts[k];
   r["boosts"] = boosts;
   return r;
 }

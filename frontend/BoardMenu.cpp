@@ -216,27 +216,27 @@ BoardMenuWidgets buildBoardMenu(engine::Transform* canvas, int rows) {
   label(area, "Title", topLeft(0, 14, Vec2(980, 48)), "比赛结束", 36, Color::white, TextAnchor::MiddleCenter);
 
   // Standings: rank and name, score, kills, deaths.
-  constexpr float nameX = 44, scoreX = 480, killX = 660, deadX = 810, tableTop = 74, rowH = 34;
-  label(area, "NameHeader", topLeft(nameX, tableTop, Vec2(300, 30)), "玩家", 22, kHeader);
-  label(area, "ScoreHeader", topLeft(scoreX, tableTop, Vec2(140, 30)), "分数", 22, kHeader);
-  label(area, "KillHeader", topLeft(killX, tableTop, Vec2(110, 30)), "击杀", 22, kHeader);
-  label(area, "DeadHeader", topLeft(deadX, tableTop, Vec2(110, 30)), "死亡", 22, kHeader);
+  constexpr float kNameX = 44, kScoreX = 480, kIllX = 660, kDeadX = 810, kTableTop = 74, kRowH = 34;
+  label(area, "NameHeader", topLeft(kNameX, kTableTop, Vec2(300, 30)), "玩家", 22, kHeader);
+  label(area, "ScoreHeader", topLeft(kScoreX, kTableTop, Vec2(140, 30)), "分数", 22, kHeader);
+  label(area, "KillHeader", topLeft(kIllX, kTableTop, Vec2(110, 30)), "击杀", 22, kHeader);
+  label(area, "DeadHeader", topLeft(kDeadX, kTableTop, Vec2(110, 30)), "死亡", 22, kHeader);
   for (int i = 0; i < rows; ++i) {
-    const float y = tableTop + 34 + static_cast<float>(i) * rowH;
+    const float y = kTableTop + 34 + static_cast<float>(i) * kRowH;
     const std::string n = std::to_string(i);
-    engine::GameObject* row = UiFactory::panel(area, "Row" + n, topLeft(24, y, Vec2(932, rowH - 4)),
+    engine::GameObject* row = UiFactory::panel(area, "Row" + n, topLeft(24, y, Vec2(932, kRowH - 4)),
                                                i % 2 ? Color{0, 0, 0, 0} : kRow);
     if (auto* img = row->getComponent<engine::ui::Image>()) img->setRaycastTarget(false);
     board->nameTextArray.emplace_back(
-        label(area, "Name" + n, topLeft(nameX, y, Vec2(380, rowH - 4)), "", 24, Color::white));
+        label(area, "Name" + n, topLeft(kNameX, y, Vec2(380, kRowH - 4)), "", 24, Color::white));
     board->scoreTextArray.emplace_back(
-        label(area, "Score" + n, topLeft(scoreX, y, Vec2(150, rowH - 4)), "", 24, Color::white));
+        label(area, "Score" + n, topLeft(kScoreX, y, Vec2(150, kRowH - 4)), "", 24, Color::white));
     board->killTextArray.emplace_back(
-        label(area, "Kill" + n, topLeft(killX, y, Vec2(120, rowH - 4)), "", 24, Color::white));
+        label(area, "Kill" + n, topLeft(kIllX, y, Vec2(120, kRowH - 4)), "", 24, Color::white));
     board->deadTextArray.emplace_back(
-        label(area, "Dead" + n, topLeft(deadX, y, Vec2(120, rowH - 4)), "", 24, Color::white));
+        label(area, "Dead" + n, topLeft(kDeadX, y, Vec2(120, kRowH - 4)), "", 24, Color::white));
   }
-  const float resultTop = tableTop + 34 + static_cast<float>(rows) * rowH + 10;
+  const float resultTop = kTableTop + 34 + static_cast<float>(rows) * kRowH + 10;
 
   // Mode 2: the share of the map swallowed.
   engine::GameObject* percent =

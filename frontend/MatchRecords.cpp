@@ -42,11 +42,11 @@ void MatchRecords::migrateOldRecords() {
 }
 
 void MatchRecords::countStartedMatch() {
-  SavedProgress::addInt(SaveKeys::gameStartCount, 1);
+  SavedProgress::addInt(SaveKeys::kGameStartCount, 1);
 }
 
 void MatchRecords::countFinishedMatch() {
-  SavedProgress::addInt(SaveKeys::gameDoneCount, 1);
+  SavedProgress::addInt(SaveKeys::kGameDoneCount, 1);
 }
 
 float MatchRecords::teamShare(int team, int team1Index, int team2Index, float team1Score, float team2Score) {
@@ -63,8 +63,8 @@ float MatchRecords::recordPlayerResult(int gameType, const PlayerResult& result)
   if (gameType == MatchMode::Solo) keepBest(SaveKeys::bestPercent(map(), gameType), result.percent);
   SavedProgress::addFloat(SaveKeys::mapLevelSumScore(map()), result.score);
   const float levelPoints = result.score * 10.0f;
-  SavedProgress::addFloat(SaveKeys::levelSumScore, levelPoints);
-  SavedProgress::addFloat(SaveKeys::levelCurrentSumScore, levelPoints);
+  SavedProgress::addFloat(SaveKeys::kLevelSumScore, levelPoints);
+  SavedProgress::addFloat(SaveKeys::kLevelCurrentSumScore, levelPoints);
   const float bonus = levelPoints * 0.5f;
   if (gameType == MatchMode::Team) keepBest(SaveKeys::bestTeamPercent(map(), gameType), result.teamShare);
   SavedProgress::flush();
@@ -72,7 +72,7 @@ float MatchRecords::recordPlayerResult(int gameType, const PlayerResult& result)
 }
 
 int MatchRecords::grantMatchCoins(engine::Rng& rng) {
-  const int coins = rng.range(minMatchCoins, maxMatchCoins + 1);
+  const int coins = rng.range(kMinMatchCoins, kMaxMatchCoins + 1);
   SavedProgress::addCoins(coins);
   return coins;
 }

@@ -22,9 +22,9 @@ using Canvas = IconCanvas;
 void add(const std::string& name, std::function<void(Canvas&)> draw) {
   auto& lib = engine::Engine::current().system<engine::TextureLibrary>();
   lib.addPainted(
-      name, MenuIcons::size, MenuIcons::size,
+      name, MenuIcons::kSize, MenuIcons::kSize,
       [draw = std::move(draw)] {
-        Canvas c(MenuIcons::size, MenuIcons::size);
+        Canvas c(MenuIcons::kSize, MenuIcons::kSize);
         draw(c);
         return c.take();
       },

@@ -54,7 +54,7 @@ void bar(const std::string& name, int n, bool full) {
 
 void ShopIcons::registerAll() {
   // The shop, colour and map panels each ask for them while the scene is built; registered once per engine.
-  if (engine::Engine::current().system<engine::TextureLibrary>().contains(disc)) return;
+  if (engine::Engine::current().system<engine::TextureLibrary>().contains(kDisc)) return;
   add(Upgrades::picture(GoodsName::Speed), 128, 128, [](IconCanvas& c) {  // two chevrons racing right
     c.disc(64, 64, 58, Color::fromBytes(70, 157, 244, 60));
     c.line(34, 36, 60, 64, 12, kWhite);
@@ -110,31 +110,31 @@ void ShopIcons::registerAll() {
     c.box(64, 12, 10, 6, kWhite);
   });
 
-  bar(level6Background, Upgrades::maxLevel, false);
-  bar(level6Fill, Upgrades::maxLevel, true);
-  bar(Goods::level3Background, 3, false);
-  bar(Goods::level3Fill, 3, true);
+  bar(kLevel6Background, Upgrades::kMaxLevel, false);
+  bar(kLevel6Fill, Upgrades::kMaxLevel, true);
+  bar(Goods::kLevel3Background, 3, false);
+  bar(Goods::kLevel3Fill, 3, true);
 
-  add(coin, 64, 64, [](IconCanvas& c) {
+  add(kCoin, 64, 64, [](IconCanvas& c) {
     c.disc(32, 32, 28, kGoldDark);
     c.disc(32, 30, 25, kGold);
     c.ring(32, 30, 17, 3, Color::fromBytes(255, 236, 150));
     c.box(32, 30, 3, 10, Color::fromBytes(255, 236, 150));
   });
 
-  add(video, 96, 64, [](IconCanvas& c) {
+  add(kVideo, 96, 64, [](IconCanvas& c) {
     c.box(48, 32, 42, 26, Color::fromBytes(255, 149, 0));
     c.polygon({{38, 18}, {64, 32}, {38, 46}}, kWhite);
   });
 
-  add(check, 64, 64, [](IconCanvas& c) {
+  add(kCheck, 64, 64, [](IconCanvas& c) {
     c.disc(32, 32, 29, Color::fromBytes(255, 255, 255));
     c.disc(32, 32, 25, kGreen);
     c.line(18, 33, 28, 43, 7, kWhite);
     c.line(28, 43, 47, 22, 7, kWhite);
   });
 
-  add(disc, 64, 64, [](IconCanvas& c) { c.disc(32, 32, 30, kWhite); });
+  add(kDisc, 64, 64, [](IconCanvas& c) { c.disc(32, 32, 30, kWhite); });
 }
 
 }  // namespace frontend

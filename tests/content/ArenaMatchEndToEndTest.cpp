@@ -90,7 +90,7 @@ TEST_F(ArenaMatch, AutoplayPlaysOneWholeMatchAndPaysItsCoins) {
   // The spawner kept the arena stocked all along.
   auto* spawner = e.findObjectOfType<arena::ItemSpawnerManager>();
   ASSERT_NE(spawner, nullptr);
-  EXPECT_GE(spawner->feedCount, arena::ItemSpawnerManager::refreshThreshold);
+  EXPECT_GE(spawner->feedCount, arena::ItemSpawnerManager::kRefreshThreshold);
 }
 
 }  // namespace

@@ -306,7 +306,7 @@ TEST_F(ArenaScene, TheLevelBonusReachesTheBoardAndThePayout) {
   EXPECT_EQ(arena::ProfileManager::instance->bestScore, 21);
   EXPECT_EQ(endText("Level"), "21");
   EXPECT_EQ(endText("CoinsPaid/CoinsPaidText"), "+42");
-  EXPECT_EQ(endText("Title"), arena::GameManager::lossTitle);
+  EXPECT_EQ(endText("Title"), arena::GameManager::kLossTitle);
   GameObject* best = GameObject::find("NewBest");
   ASSERT_NE(best, nullptr);
   EXPECT_TRUE(best->activeInHierarchy());

@@ -229,7 +229,7 @@ TEST_F(Pulse, BadRangeAndMissingControllerAreReported) {
   b->scaleStartValue = 2.0f;
   b->scaleEndValue = 1.0f;
   b->gameObject()->setActive(true);
-  EXPECT_TRUE(Log::contains(LogLevel::Error, ButtonScaleEff::badRange));
+  EXPECT_TRUE(Log::contains(LogLevel::Error, ButtonScaleEff::kBadRange));
   EXPECT_TRUE(Log::contains(LogLevel::Error, "My/Animations/Controller/ButtonScale"));
   EXPECT_FLOAT_EQ(b->scaleStartValue, 1.0f);
   EXPECT_FLOAT_EQ(b->scaleEndValue, 1.4f);

@@ -154,7 +154,7 @@ TEST_F(Promo, RotationSkipsTheAppItselfSoThePreviousEntryStaysFourteenSeconds) {
   EXPECT_TRUE(iconShown());
   std::vector<std::string> seen;
   for (int turn = 0; turn < 4; ++turn) {
-    gameSeconds(AppList::switchSeconds);
+    gameSeconds(AppList::kSwitchSeconds);
     settle();
     seen.push_back(nameText->text());
   }
@@ -170,7 +170,7 @@ TEST_F(Promo, RotationSkipsTheAppItselfSoThePreviousEntryStaysFourteenSeconds) {
   // Disabling the widget stops the rotation for the rest of the scene.
   widgetUi->gameObject()->setActive(false);
   widgetUi->gameObject()->setActive(true);
-  gameSeconds(2 * AppList::switchSeconds);
+  gameSeconds(2 * AppList::kSwitchSeconds);
   settle();
   EXPECT_EQ(nameText->text(), "Alpha");
 }
