@@ -212,10 +212,23 @@ class PairCache : public btHashedOverlappingPairCache {
   void cleanProxyFromPairs(btBroadphaseProxy* p, btDispatcher* d) override;
 };
 
+// Picks the trigger sphere-box test for pairs with a trigger, the general one (`general`) else.
+struct TriggerSphereBoxFunc : btCollisionAlgorithmCreateFunc {
+  btCollisionAlgorithmCreateFunc* general = nullptr;
+  btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                 const btCollisionObjectWrapper* a,
+                                                 const btCollisionObjectWrapper* b) override;
+};
+
 class Dispatcher : public btCollisionDispatcher {
  public:
   explicit Dispatcher(btCollisionConfiguration* c) : btCollisionDispatcher(c) {
     setNearCallback(&nearCallback);
+    sphereBox_.general = c->getCollisionAlgorithmCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE);
+    boxSphere_.general = c->getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE);
+    boxSphere_.m_swapped = true;
+    registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox_);
+    registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere_);
   }
   std::uint32_t step = 0;
 
@@ -226,6 +239,7 @@ class Dispatcher : public btCollisionDispatcher {
   btManifoldArray& manifoldsOf(btBroadphasePair& pair);
   bool manifoldTouches(btBroadphasePair& pair);
   btManifoldArray scratch;
+  TriggerSphereBoxFunc sphereBox_, boxSphere_;
 };
 
 }  // namespace physics_detail
