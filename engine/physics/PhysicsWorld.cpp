@@ -8,6 +8,9 @@ namespace engine {
 
 PhysicsWorld::Impl::Impl() {
   pairCache.setOverlapFilterCallback(&filter);
+  pairCache.visits = &visits;
+  dispatcher.visits = &visits;
+  dispatcher.awake = &awake;
   world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
   // Only simulated objects get new bounds each step; the rest are updated when they move.
   world.setForceUpdateAllAabbs(false);

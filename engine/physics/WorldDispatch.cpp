@@ -127,6 +127,42 @@ bool Dispatcher::needsCollision(const btCollisionObject* a, const btCollisionObj
   return btCollisionDispatcher::needsCollision(a, b);
 }
 
+// Only the pairs of proxies that moved or got a new pair: a pair whose sides did neither would keep
+// its contacts anyway (nearCallback leaves unmoved trigger pairs alone, and a solid pair needs a
+// moving or simulated side to exist). Each pair is seen once a step.
+void Dispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* cache, const btDispatcherInfo& info,
+                                           btDispatcher*) {
+  for (Body* b : *awake)
+    if (btBroadphaseProxy* bp = b->object->getBroadphaseHandle()) visit(*cache, bp, info);
+  std::vector<Proxy*>& list = visits->proxies;
+  for (Proxy* p : list) {
+    if (p->movedStep != step && !p->fresh) continue;
+    btCollisionObject* o =
+        p->part ? p->part->object.get() : static_cast<btCollisionObject*>(p->body->object.get());
+    if (btBroadphaseProxy* bp = o->getBroadphaseHandle()) visit(*cache, bp, info);
+  }
+  // Keep the proxies placed for a later step (a body's triggers, posed after the simulation).
+  std::size_t kept = 0;
+  for (Proxy* p : list) {
+    p->fresh = false;
+    if (p->movedStep > step)
+      list[kept++] = p;
+    else
+      p->listed = false;
+  }
+  list.resize(kept);
+}
+
+void Dispatcher::visit(btOverlappingPairCache& cache, btBroadphaseProxy* bp, const btDispatcherInfo& info) {
+  const int stamp = static_cast<int>(step);
+  for (btBroadphaseProxy* other : proxyOf(bp)->partners) {
+    btBroadphasePair* pair = cache.findPair(bp, other);
+    if (!pair || pair->m_internalTmpValue == stamp) continue;
+    pair->m_internalTmpValue = stamp;
+    nearCallback(*pair, *this, info);
+  }
+}
+
 btManifoldArray& Dispatcher::manifoldsOf(btBroadphasePair& pair) {
   scratch.resize(0);
   pair.m_algorithm->getAllContactManifolds(scratch);
