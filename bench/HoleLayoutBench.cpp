@@ -79,18 +79,26 @@ struct HoleLayout {
   }
 };
 
-void BM_CityHoleLayoutOverProps(benchmark::State& state) {
-  HoleLayout city(static_cast<int>(state.range(0)));
+// The measured steps alone (for instruction counts: --toggle-collect='*stepHoles*').
+[[gnu::noinline]] void stepHoles(benchmark::State& state, HoleLayout& city) {
   PhysicsWorld& world = city.e.system<PhysicsWorld>();
   for (auto _ : state) {
     city.move();
     world.onFixedStep(kStep);
   }
+}
+
+void BM_CityHoleLayoutOverProps(benchmark::State& state) {
+  HoleLayout city(static_cast<int>(state.range(0)));
+  stepHoles(state, city);
+  PhysicsWorld& world = city.e.system<PhysicsWorld>();
   PhysicsWorld::Stats s = world.stats();
   state.counters["triggers"] = s.triggers;
   state.counters["touching"] = s.touchingPairs;
   state.counters["swallowed"] = static_cast<double>(city.swallowed());
 }
-BENCHMARK(BM_CityHoleLayoutOverProps)->Arg(3000)->Unit(benchmark::kMicrosecond);
+// A fixed 10 s of play (500 steps): the scene changes as the holes eat, so runs compare only over
+// the same steps.
+BENCHMARK(BM_CityHoleLayoutOverProps)->Arg(3000)->Iterations(500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
