@@ -29,7 +29,9 @@
 //   makes no pairs with the ground and is not simulated.
 // - The pair filter only keeps pairs that can produce an event or a push; a trigger pair whose two
 //   sides have not moved keeps its old contacts without a new test.
-// - The pair cache knows every proxy's partners, so removing an object costs its own pairs only.
+// - The pair cache knows every proxy's partners, so removing an object costs its own pairs only,
+//   and the near phase visits only the pairs of proxies that moved or got a new pair.
+// - A trigger's sphere against a box is one nearest-point test, not the general convex one.
 
 namespace engine {
 namespace physics_detail {
