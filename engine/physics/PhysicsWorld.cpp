@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/physics/Physics.h"
 
 namespace engine {
 
@@ -33,7 +34,9 @@ PhysicsWorld::Impl::~Impl() {
 // ---- PhysicsWorld ----
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
-PhysicsWorld::~PhysicsWorld() = default;
+PhysicsWorld::~PhysicsWorld() {
+  Physics::forget(*this);
+}
 
 void PhysicsWorld::onFixedStep(float dt) {
   impl_->runStep(dt);
