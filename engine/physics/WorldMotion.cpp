@@ -122,7 +122,7 @@ void PhysicsWorld::Impl::setMotion(Body& b, Motion m) {
   btVector3 v = b.object->getLinearVelocity(), w = b.object->getAngularVelocity();
   removeBody(b);
   b.proxy.motion = m;
-  b.proxy.movedStep = step;
+  visits.moved(b.proxy, step);
   addBody(b);
   if (m == Motion::Dynamic) {
     b.object->setLinearVelocity(v);
@@ -147,7 +147,7 @@ void PhysicsWorld::Impl::unpark(Body& b, bool wakeNeighbours) {
 // first sees the new pose.
 void PhysicsWorld::Impl::placePart(Part& p, const btTransform& objectPose, std::uint32_t when) {
   btTransform t = objectPose * offset(p.info.offset);
-  p.proxy.movedStep = when;
+  visits.moved(p.proxy, when);
   if (p.proxy.trigger) {
     p.object->setWorldTransform(t);
     fileTrigger(p);
@@ -185,7 +185,7 @@ void PhysicsWorld::Impl::follow(Entity& e) {
   Body& b = *e.body;
   btTransform t = objectPose * offset(b.com);
   btRigidBody& o = *b.object;
-  b.proxy.movedStep = step;
+  visits.moved(b.proxy, step);
   switch (b.proxy.motion) {
     case Motion::Moving:
       if (!b.proxy.ghost) rememberBounds(o);

@@ -111,6 +111,7 @@ void PhysicsWorld::Impl::rememberBounds(const btCollisionObject& o) {
 }
 
 void PhysicsWorld::Impl::removePart(Part& p, bool wakeNeighbours) {
+  visits.drop(p.proxy);
   if (wakeNeighbours && !p.proxy.trigger) rememberBounds(*p.object);
   if (p.movingIndex >= 0) removeMoving(&p);
   if (p.proxy.motion == Motion::Moving)
@@ -126,6 +127,7 @@ void PhysicsWorld::Impl::destroyObjects(Entity& e, bool wakeNeighbours) {
     Body& b = *e.body;
     if (wakeNeighbours && !b.proxy.ghost) rememberBounds(*b.object);
     removeBody(b);
+    visits.drop(b.proxy);
     std::erase(toWake, &b);
     e.body.reset();
   }
@@ -174,7 +176,7 @@ std::unique_ptr<Part> PhysicsWorld::Impl::makePart(Entity& e, Collider* c, const
   p->proxy.trigger = c->isTrigger();
   p->proxy.sphere = p->proxy.trigger && p->info.kind == Collider::Shape::Sphere;
   p->proxy.motion = Motion::Static;
-  p->proxy.movedStep = step;
+  visits.moved(p->proxy, step);
   btTransform t = objectPose * offset(p->info.offset);
   if (p->proxy.trigger) {
     p->object = std::make_unique<btCollisionObject>();
@@ -203,7 +205,7 @@ void PhysicsWorld::Impl::makeBody(Entity& e, const std::vector<Collider*>& solid
   b->proxy.layer = e.layer;
   b->proxy.ghost = solids.empty();
   b->proxy.motion = motion;
-  b->proxy.movedStep = step;
+  visits.moved(b->proxy, step);
   float volume = 0.0f;
   glm::vec3 weighted(0.0f);
   for (Collider* c : solids) {
