@@ -257,7 +257,8 @@ GameObject* SnakeController::takePart(const std::string& templ, const Vec3& pos,
   // The segments' volumes share one broadphase entry on the root: every step moves every segment,
   // and one entry costs one update instead of one per segment. The head keeps its own.
   if (r && !r->gameObject()->getComponent<engine::TriggerGroup>())
-    r->gameObject()->addComponent<engine::TriggerGroup>(ArenaLayers::bit(ArenaLayers::SnakeSegment), true);
+    r->gameObject()->addComponent<engine::TriggerGroup>(
+        engine::PhysicsLayers::maskOf(ArenaLayers::SnakeSegment), true);
   part->transform()->setParent(r, true);
   return part;
 }

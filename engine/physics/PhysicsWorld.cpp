@@ -3,11 +3,15 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/physics/Physics.h"
 
 namespace engine {
 
 PhysicsWorld::Impl::Impl() {
   pairCache.setOverlapFilterCallback(&filter);
+  pairCache.visits = &visits;
+  dispatcher.visits = &visits;
+  dispatcher.awake = &awake;
   world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
   // Only simulated objects get new bounds each step; the rest are updated when they move.
   world.setForceUpdateAllAabbs(false);
@@ -34,7 +38,9 @@ PhysicsWorld::Impl::~Impl() {
 // ---- PhysicsWorld ----
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
-PhysicsWorld::~PhysicsWorld() = default;
+PhysicsWorld::~PhysicsWorld() {
+  Physics::forget(*this);
+}
 
 void PhysicsWorld::onFixedStep(float dt) {
   impl_->runStep(dt);

@@ -104,7 +104,7 @@ void PhysicsWorld::Impl::rebuildGroup(Group& g) {
   g.object->setWorldTransform(groupPose);
   g.object->setInterpolationWorldTransform(groupPose);
   g.synced = g.tf->version();
-  g.proxy.movedStep = step;
+  visits.moved(g.proxy, step);
   g.proxy.boundsLo = g.proxy.boundsHi = btVector3(0, 0, 0);
   attachLoose(*g.object);
 }
@@ -129,7 +129,7 @@ void PhysicsWorld::Impl::poseGroup(Group& g) {
   }
   g.object->setWorldTransform(groupPose);
   g.synced = g.tf->version();
-  g.proxy.movedStep = step;
+  visits.moved(g.proxy, step);
   fileTrigger(g.proxy, *g.object);
 }
 
@@ -149,6 +149,7 @@ void PhysicsWorld::Impl::syncGroups(bool pose) {
     }
     g.queued = false;
     if (g.members.empty()) {
+      visits.drop(g.proxy);
       detachLoose(*g.object);
       if (g.owner)
         groups.erase(g.owner);  // frees g

@@ -33,7 +33,9 @@
 //   makes no pairs with the ground and is not simulated.
 // - The pair filter only keeps pairs that can produce an event or a push; a trigger pair whose two
 //   sides have not moved keeps its old contacts without a new test.
-// - The pair cache knows every proxy's partners, so removing an object costs its own pairs only.
+// - The pair cache knows every proxy's partners, so removing an object costs its own pairs only,
+//   and the near phase visits only the pairs of proxies that moved or got a new pair.
+// - A trigger's sphere against a box is one nearest-point test, not the general convex one.
 
 namespace engine {
 namespace physics_detail {
@@ -104,6 +106,8 @@ struct Proxy {
   bool trigger = false;
   bool sphere = false;  // a sphere trigger: its bounds are its ball's
   bool ghost = false;   // a body without solid colliders: it collides with nothing
+  bool fresh = false;   // it has a pair the near phase has not seen yet
+  bool listed = false;  // in the dispatcher's list of proxies to visit
   Entity* entity = nullptr;
   Part* part = nullptr;                          // a standalone collider
   Body* body = nullptr;                          // or a rigidbody
@@ -254,6 +258,31 @@ inline Proxy* proxyOf(const btCollisionObject* o) {
 // except colliders of its own object. Every shape of the world carries its proxy as user pointer.
 bool childPairAllowed(const btCollisionShape* s0, const btCollisionShape* s1);
 
+// The proxies whose pairs the next collision test must visit: those that moved (by movedStep) or
+// got a new pair. A pair whose two sides did neither is left alone, which costs nothing at all.
+struct VisitList {
+  std::vector<Proxy*> proxies;
+  void add(Proxy& p) {
+    if (p.listed) return;
+    p.listed = true;
+    proxies.push_back(&p);
+  }
+  void moved(Proxy& p, std::uint32_t when) {
+    p.movedStep = when;
+    add(p);
+  }
+  void fresh(Proxy& p) {
+    p.fresh = true;
+    add(p);
+  }
+  // The proxy is going away.
+  void drop(Proxy& p) {
+    if (!p.listed) return;
+    std::erase(proxies, &p);
+    p.listed = false;
+  }
+};
+
 inline Proxy* proxyOf(const btBroadphaseProxy* p) {
   return proxyOf(static_cast<const btCollisionObject*>(p->m_clientObject));
 }
@@ -266,26 +295,46 @@ struct PairFilter : btOverlapFilterCallback {
 // pairs instead of a walk over every pair of the world.
 class PairCache : public btHashedOverlappingPairCache {
  public:
+  VisitList* visits = nullptr;
   btBroadphasePair* addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) override;
   void* removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b, btDispatcher* d) override;
   void removeOverlappingPairsContainingProxy(btBroadphaseProxy* p, btDispatcher* d) override;
   void cleanProxyFromPairs(btBroadphaseProxy* p, btDispatcher* d) override;
 };
 
+// Picks the trigger sphere-box test for pairs with a trigger, the general one (`general`) else.
+struct TriggerSphereBoxFunc : btCollisionAlgorithmCreateFunc {
+  btCollisionAlgorithmCreateFunc* general = nullptr;
+  btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                 const btCollisionObjectWrapper* a,
+                                                 const btCollisionObjectWrapper* b) override;
+};
+
 class Dispatcher : public btCollisionDispatcher {
  public:
   explicit Dispatcher(btCollisionConfiguration* c) : btCollisionDispatcher(c) {
     setNearCallback(&nearCallback);
+    sphereBox_.general = c->getCollisionAlgorithmCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE);
+    boxSphere_.general = c->getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE);
+    boxSphere_.m_swapped = true;
+    registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox_);
+    registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere_);
   }
   std::uint32_t step = 0;
+  VisitList* visits = nullptr;
+  const std::vector<Body*>* awake = nullptr;  // dynamic bodies: they move every step
 
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+  void dispatchAllCollisionPairs(btOverlappingPairCache* cache, const btDispatcherInfo& info,
+                                 btDispatcher* dispatcher) override;
 
  private:
   static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info);
   btManifoldArray& manifoldsOf(btBroadphasePair& pair);
   bool manifoldTouches(btBroadphasePair& pair);
+  void visit(btOverlappingPairCache& cache, btBroadphaseProxy* bp, const btDispatcherInfo& info);
   btManifoldArray scratch;
+  TriggerSphereBoxFunc sphereBox_, boxSphere_;
 };
 
 }  // namespace physics_detail
@@ -324,6 +373,7 @@ struct PhysicsWorld::Impl {
   std::unordered_map<const TriggerGroup*, std::unique_ptr<Group>> groups;
   std::vector<std::unique_ptr<Group>> retired;  // of disabled TriggerGroups, until their members leave
   std::vector<Group*> queuedGroups;             // to pose or rebuild before the next test
+  VisitList visits;
 
   Impl();
   ~Impl();

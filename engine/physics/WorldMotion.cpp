@@ -121,7 +121,7 @@ void PhysicsWorld::Impl::setMotion(Body& b, Motion m) {
   btVector3 v = b.object->getLinearVelocity(), w = b.object->getAngularVelocity();
   removeBody(b);
   b.proxy.motion = m;
-  b.proxy.movedStep = step;
+  visits.moved(b.proxy, step);
   addBody(b);
   if (m == Motion::Dynamic) {
     b.object->setLinearVelocity(v);
@@ -145,12 +145,13 @@ void PhysicsWorld::Impl::unpark(Body& b, bool wakeNeighbours) {
 // Puts a standalone collider where its object now is; `when` is the step whose collision test
 // first sees the new pose.
 void PhysicsWorld::Impl::placePart(Part& p, const btTransform& objectPose, std::uint32_t when) {
-  p.proxy.movedStep = when;
   if (p.group) {
+    p.proxy.movedStep = when;  // grouped: the group's own proxy goes on the visit list
     memberMoved(p);
     return;
   }
   btTransform t = shifted(objectPose, p.info.offset);
+  visits.moved(p.proxy, when);
   if (p.proxy.trigger) {
     p.object->setWorldTransform(t);
     fileTrigger(p.proxy, *p.object);
@@ -197,7 +198,7 @@ void PhysicsWorld::Impl::follow(Entity& e) {
   Body& b = *e.body;
   btTransform t = objectPose * offset(b.com);
   btRigidBody& o = *b.object;
-  b.proxy.movedStep = step;
+  visits.moved(b.proxy, step);
   switch (b.proxy.motion) {
     case Motion::Moving:
       if (!b.proxy.ghost) rememberBounds(o);

@@ -121,6 +121,7 @@ void PhysicsWorld::Impl::removePart(Part& p, bool wakeNeighbours) {
     leave(p);
     return;
   }
+  visits.drop(p.proxy);
   if (wakeNeighbours && !p.proxy.trigger) rememberBounds(*p.object);
   if (p.movingIndex >= 0) removeMoving(&p);
   if (p.proxy.motion == Motion::Moving)
@@ -136,6 +137,7 @@ void PhysicsWorld::Impl::destroyObjects(Entity& e, bool wakeNeighbours) {
     Body& b = *e.body;
     if (wakeNeighbours && !b.proxy.ghost) rememberBounds(*b.object);
     removeBody(b);
+    visits.drop(b.proxy);
     std::erase(toWake, &b);
     e.body.reset();
   }
@@ -185,11 +187,12 @@ std::unique_ptr<Part> PhysicsWorld::Impl::makePart(Entity& e, Collider* c, const
   p->proxy.trigger = c->isTrigger();
   p->proxy.sphere = p->proxy.trigger && p->info.kind == Collider::Shape::Sphere;
   p->proxy.motion = Motion::Static;
-  p->proxy.movedStep = step;
   if (group && p->proxy.trigger) {
+    p->proxy.movedStep = step;
     join(*p, *group);
     return p;
   }
+  visits.moved(p->proxy, step);
   btTransform t = objectPose * offset(p->info.offset);
   if (p->proxy.trigger) {
     p->object = std::make_unique<btCollisionObject>();
@@ -218,7 +221,7 @@ void PhysicsWorld::Impl::makeBody(Entity& e, const std::vector<Collider*>& solid
   b->proxy.layer = e.layer;
   b->proxy.ghost = solids.empty();
   b->proxy.motion = motion;
-  b->proxy.movedStep = step;
+  visits.moved(b->proxy, step);
   float volume = 0.0f;
   glm::vec3 weighted(0.0f);
   for (Collider* c : solids) {

@@ -56,6 +56,8 @@ btBroadphasePair* PairCache::addOverlappingPair(btBroadphaseProxy* a, btBroadpha
   if (pair && getNumOverlappingPairs() != before) {
     proxyOf(a)->partners.push_back(b);
     proxyOf(b)->partners.push_back(a);
+    pair->m_internalTmpValue = 0;  // the step the near phase last saw it
+    visits->fresh(*proxyOf(a));
   }
   return pair;
 }

@@ -26,6 +26,7 @@
 #include "engine/render/ParticleBlend.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderScene.h"
+#include "engine/render/ShaderSources.h"
 #include "engine/render/TextureLibrary.h"
 
 namespace engine {
@@ -37,199 +38,6 @@ constexpr int kShadowUnit = 1;
 constexpr int kOpeningsUnit = 2;
 
 static_assert(static_cast<int>(MeshKind::Custom) == 8, "builtin_ holds one mesh per built-in kind");
-
-constexpr std::string_view kMeshVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in mat4 iModel;
-layout(location = 7) in vec4 iColor;
-layout(location = 8) in vec4 iUvTransform;
-layout(location = 9) in vec4 iSeeThrough;
-uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
-uniform float uNormalOffset;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-out vec4 vLight;
-out float vSeeThrough;
-void main() {
-  vec4 world = iModel * vec4(aPosition, 1.0);
-  mat3 m = mat3(iModel);
-  // The inverse transpose of rotation times scale is the matrix divided by the squared scale.
-  vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
-  vec3 n = normalize(m * (aNormal / max(s2, vec3(1e-12))));
-  vWorld = world.xyz;
-  vNormal = n;
-  vUv = aUv * iUvTransform.xy + iUvTransform.zw;
-  vColor = iColor;
-  vSeeThrough = iSeeThrough.x;
-  // Looking the shadow up a little off the surface keeps a surface from shadowing itself.
-  vLight = uLightViewProj * vec4(world.xyz + n * uNormalOffset, 1.0);
-  gl_Position = uViewProj * world;
-}
-)";
-
-constexpr std::string_view kLighting = R"(
-uniform sampler2DShadow uShadowMap;
-uniform int uShadows;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec2 uShadowTexel;
-uniform float uGroundY;
-uniform float uPitDepth;
-float shadowAt(vec4 lp) {
-  vec3 p = lp.xyz / lp.w * 0.5 + 0.5;
-  if (p.z >= 1.0) return 1.0;
-  vec2 o = uShadowTexel * 0.75;
-  float s = texture(uShadowMap, vec3(p.xy + vec2(-o.x, -o.y), p.z));
-  s += texture(uShadowMap, vec3(p.xy + vec2(o.x, -o.y), p.z));
-  s += texture(uShadowMap, vec3(p.xy + vec2(-o.x, o.y), p.z));
-  s += texture(uShadowMap, vec3(p.xy + vec2(o.x, o.y), p.z));
-  return s * 0.25;
-}
-vec3 shade(vec3 albedo, vec3 n, vec4 lp) {
-  float ndl = max(dot(n, -uLightDir), 0.0);
-  float lit = (uShadows == 1 && ndl > 0.0) ? shadowAt(lp) : 1.0;
-  // A little more ambient from the sky than from the sides keeps box faces apart in the shade.
-  vec3 ambient = uAmbient * (0.85 + 0.15 * n.y);
-  return albedo * (ambient + uLightColor * ndl * lit);
-}
-float pitShade(float y) {
-  if (uPitDepth <= 0.0 || y >= uGroundY) return 1.0;
-  return 1.0 - 0.85 * smoothstep(0.0, uPitDepth, uGroundY - y);
-}
-)";
-
-constexpr std::string_view kMeshFragment = R"(
-uniform sampler2D uTexture;
-uniform int uLit;
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-in vec4 vLight;
-in float vSeeThrough;
-out vec4 fragColor;
-// An ordered 4 x 4 threshold: dropping the pixels under the see-through share spreads the holes evenly.
-float screenDoor(vec2 p) {
-  const float m[16] = float[16](0.0, 8.0, 2.0, 10.0, 12.0, 4.0, 14.0, 6.0, 3.0, 11.0, 1.0, 9.0, 15.0, 7.0,
-                                13.0, 5.0);
-  ivec2 i = ivec2(mod(p, 4.0));
-  return (m[i.x + i.y * 4] + 0.5) / 16.0;
-}
-void main() {
-#ifdef SCREEN_DOOR
-  if (screenDoor(gl_FragCoord.xy) < vSeeThrough) discard;
-#endif
-  vec4 c = texture(uTexture, vUv) * vColor;
-  vec3 rgb = uLit == 1 ? shade(c.rgb, normalize(vNormal), vLight) : c.rgb;
-  fragColor = vec4(rgb * pitShade(vWorld.y), c.a);
-}
-)";
-
-constexpr std::string_view kGroundFragment = R"(
-uniform sampler2D uTexture;
-uniform vec2 uTextureScale;
-uniform vec2 uTextureOffset;
-uniform sampler2D uOpenings;
-uniform int uOpeningCount;
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-in vec4 vLight;
-out vec4 fragColor;
-void main() {
-  vec2 p = vWorld.xz;
-  float rim = 1.0;
-  for (int i = 0; i < uOpeningCount; ++i) {
-    vec4 o = texelFetch(uOpenings, ivec2(i, 0), 0);
-    float d = distance(p, o.xy) - o.z;
-    if (d < 0.0) discard;
-    // A soft dark band round the edge makes the cut read as a drop rather than a painted circle.
-    float band = 0.12 * o.z + 0.2;
-    rim = min(rim, mix(0.6, 1.0, smoothstep(0.0, band, d)));
-  }
-  vec4 c = texture(uTexture, p * uTextureScale + uTextureOffset) * vColor;
-  fragColor = vec4(shade(c.rgb, normalize(vNormal), vLight) * rim, 1.0);
-}
-)";
-
-constexpr std::string_view kPitFragment = R"(
-uniform sampler2D uOpenings;
-uniform int uOpeningCount;
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-in vec4 vLight;
-out vec4 fragColor;
-void main() {
-  float t = clamp(vUv.y, 0.0, 1.0);
-  if (t < 0.999) {
-    // Where another opening cuts the ground, this wall would stand in the middle of the merged pit.
-    int self = int(vColor.a + 0.5);
-    for (int i = 0; i < uOpeningCount; ++i) {
-      if (i == self) continue;
-      vec4 o = texelFetch(uOpenings, ivec2(i, 0), 0);
-      if (distance(vWorld.xz, o.xy) < o.z - 0.01) discard;
-    }
-  }
-  float facing = max(dot(normalize(vNormal), -uLightDir), 0.0);
-  float fade = pow(1.0 - t, 1.3);
-  fragColor = vec4(vColor.rgb * (0.6 + 0.4 * facing) * fade, 1.0);
-}
-)";
-
-constexpr std::string_view kShadowVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 3) in mat4 iModel;
-uniform mat4 uLightViewProj;
-void main() {
-  gl_Position = uLightViewProj * iModel * vec4(aPosition, 1.0);
-}
-)";
-
-constexpr std::string_view kShadowFragment = R"(#version 330 core
-void main() {}
-)";
-
-constexpr std::string_view kParticleVertex = R"(#version 330 core
-layout(location = 0) in vec2 aCorner;
-layout(location = 1) in vec4 iCenterSize;
-layout(location = 2) in vec4 iColor;
-uniform mat4 uViewProj;
-uniform vec3 uCameraRight;
-uniform vec3 uCameraUp;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-  vec3 world = iCenterSize.xyz + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * iCenterSize.w;
-  vUv = aCorner + 0.5;
-  vColor = iColor;
-  gl_Position = uViewProj * vec4(world, 1.0);
-}
-)";
-
-constexpr std::string_view kParticleFragment = R"(#version 330 core
-uniform sampler2D uTexture;
-uniform vec4 uTint;
-in vec2 vUv;
-in vec4 vColor;
-out vec4 fragColor;
-void main() {
-  fragColor = texture(uTexture, vUv) * vColor * uTint;
-}
-)";
-
-std::string fragmentWithLighting(std::string_view body, std::string_view defines = {}) {
-  return std::string("#version 330 core\n") + std::string(defines) + std::string(kLighting) +
-         std::string(body);
-}
 
 Vec4 toVec4(const Color& c) {
   return {c.r, c.g, c.b, c.a};
@@ -296,6 +104,58 @@ void GLRenderer::releaseGl() {
   if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
   if (particleQuad_) glDeleteBuffers(1, &particleQuad_);
   particleVao_ = particleQuad_ = 0;
+  releaseScenePicture();
+}
+
+void GLRenderer::releaseScenePicture() {
+  if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
+  if (sceneColor_) glDeleteRenderbuffers(1, &sceneColor_);
+  if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
+  sceneFbo_ = sceneColor_ = sceneDepth_ = 0;
+  sceneFboW_ = sceneFboH_ = 0;
+}
+
+bool GLRenderer::prepareScenePicture() {
+  const int w = sceneWidth(), h = sceneHeight();
+  if (w == width_ && h == height_) {
+    releaseScenePicture();
+    return false;
+  }
+  if (sceneFbo_ && sceneFboW_ == w && sceneFboH_ == h) return true;
+  releaseScenePicture();
+  glGenFramebuffers(1, &sceneFbo_);
+  glGenRenderbuffers(1, &sceneColor_);
+  glGenRenderbuffers(1, &sceneDepth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+  const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (status != GL_FRAMEBUFFER_COMPLETE) {
+    Log::warning("GLRenderer: the " + std::to_string(w) + " x " + std::to_string(h) +
+                 " scene picture is not complete; drawing at the full size");
+    releaseScenePicture();
+    sceneLines_ = 0;
+    return false;
+  }
+  sceneFboW_ = w;
+  sceneFboH_ = h;
+  return true;
+}
+
+void GLRenderer::presentScenePicture() {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glBlitFramebuffer(0, 0, sceneFboW_, sceneFboH_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  ++stats_.drawCalls;
+  ++stats_.presentDrawCalls;
 }
 
 bool GLRenderer::init() {
@@ -308,20 +168,24 @@ bool GLRenderer::init() {
   GLint major = 0, minor = 0;
   glGetIntegerv(GL_MAJOR_VERSION, &major);
   glGetIntegerv(GL_MINOR_VERSION, &minor);
-  if (major * 10 + minor < 33) {
-    Log::error("GLRenderer: OpenGL " + std::to_string(major) + "." + std::to_string(minor) +
-               " is too old; 3.3 is needed");
+  // The shaders' dialect sets the floor: desktop GLSL 3.30 or GLSL ES 3.00.
+  const bool embedded = kBuildShaderDialect == ShaderDialect::Embedded;
+  if (major * 10 + minor < (embedded ? 30 : 33)) {
+    Log::error("GLRenderer: OpenGL " + std::string(embedded ? "ES " : "") + std::to_string(major) + "." +
+               std::to_string(minor) + " is too old; " + (embedded ? "ES 3.0" : "3.3") + " is needed");
     initFailed_ = true;
     return false;
   }
-  bool ok = meshShader_.build("mesh", kMeshVertex, fragmentWithLighting(kMeshFragment));
-  ok = screenDoorShader_.build("screen door", kMeshVertex,
-                               fragmentWithLighting(kMeshFragment, "#define SCREEN_DOOR 1\n")) &&
-       ok;
-  ok = groundShader_.build("ground", kMeshVertex, fragmentWithLighting(kGroundFragment)) && ok;
-  ok = pitShader_.build("pit", kMeshVertex, fragmentWithLighting(kPitFragment)) && ok;
-  ok = shadowShader_.build("shadow", kShadowVertex, kShadowFragment) && ok;
-  ok = particleShader_.build("particle", kParticleVertex, kParticleFragment) && ok;
+  bool ok = true;
+  for (auto [shader, program] : {std::pair{&meshShader_, ShaderProgram::Mesh},
+                                 {&screenDoorShader_, ShaderProgram::ScreenDoor},
+                                 {&groundShader_, ShaderProgram::Ground},
+                                 {&pitShader_, ShaderProgram::Pit},
+                                 {&shadowShader_, ShaderProgram::Shadow},
+                                 {&particleShader_, ShaderProgram::Particle}})
+    ok = shader->build(std::string(shaderProgramName(program)), vertexShaderSource(program),
+                       fragmentShaderSource(program)) &&
+         ok;
   if (!ok) {
     Log::error("GLRenderer: shaders did not build; nothing is drawn");
     initFailed_ = true;
@@ -372,6 +236,32 @@ void GLRenderer::setViewport(int width, int height) {
   height_ = height;
 }
 
+void GLRenderer::setSceneHeight(int lines) {
+  if (lines < 0) {
+    Log::warning("GLRenderer: a scene height of " + std::to_string(lines) + " lines refused");
+    return;
+  }
+  sceneLines_ = lines;
+}
+
+int GLRenderer::sceneHeight() const {
+  return sceneLines_ > 0 && sceneLines_ < height_ ? std::max(sceneLines_, 16) : height_;
+}
+
+int GLRenderer::sceneWidth() const {
+  const int h = sceneHeight();
+  if (h == height_) return width_;
+  return std::max(1, static_cast<int>(std::lround(static_cast<double>(width_) * h / height_)));
+}
+
+void GLRenderer::setTextureDivisor(int divisor) {
+  if (divisor != 1 && divisor != 2 && divisor != 4) {
+    Log::warning("GLRenderer: a texture divisor of " + std::to_string(divisor) + " refused (1, 2 or 4)");
+    return;
+  }
+  textureDivisor_ = divisor;
+}
+
 int GLRenderer::addOverlayPass(OverlayPass pass) {
   if (!pass) {
     Log::warning("GLRenderer: refused an empty overlay pass");
@@ -414,17 +304,21 @@ const GLTexture& GLRenderer::texture(const std::string& name) {
     return white_;
   }
   GpuTexture& gpu = textures_[name];
-  if (gpu.version != img->version || !gpu.texture.valid()) {
+  if (gpu.version != img->version || gpu.divisor != textureDivisor_ || !gpu.texture.valid()) {
+    const TextureImage reduced = textureDivisor_ > 1 ? img->reduced(textureDivisor_) : TextureImage{};
+    const TextureImage& src = textureDivisor_ > 1 ? reduced : *img;
     // Files list rows top first; OpenGL's v = 0 is the first row it is given, so flip to keep
     // uv (0, 0) at the picture's bottom left.
-    std::vector<std::uint8_t> flipped(img->rgba.size());
-    const std::size_t row = static_cast<std::size_t>(img->width) * 4;
-    for (int y = 0; y < img->height; ++y)
-      std::copy_n(img->rgba.begin() + static_cast<std::ptrdiff_t>(y * row), row,
-                  flipped.begin() + static_cast<std::ptrdiff_t>((img->height - 1 - y) * row));
-    gpu.texture.create(img->width, img->height, GLTextureFormat::RGBA8, flipped.data(),
+    std::vector<std::uint8_t> flipped(src.rgba.size());
+    const std::size_t row = static_cast<std::size_t>(src.width) * 4;
+    for (int y = 0; y < src.height; ++y)
+      std::copy_n(
+          src.rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row), row,
+          flipped.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(src.height - 1 - y) * row));
+    gpu.texture.create(src.width, src.height, GLTextureFormat::RGBA8, flipped.data(),
                        {img->smooth, img->repeat, img->smooth});
     gpu.version = img->version;
+    gpu.divisor = textureDivisor_;
   }
   return gpu.texture.valid() ? gpu.texture : white_;
 }
@@ -451,8 +345,9 @@ const GLMesh* GLRenderer::meshFor(const MeshRenderer& r) {
 
 void GLRenderer::gatherItems() {
   items_.clear();
+  const bool reduced = sceneHeight() < height_;
   Light* light = scene_->mainLight();
-  const bool anyShadows = light && light->shadows() && shadowMap_.valid();
+  const bool anyShadows = shadowsEnabled_ && light && light->shadows() && shadowMap_.valid();
   for (Renderer* base : scene_->renderers()) {
     if (!base->isActiveAndEnabled()) continue;
     const bool visible = base->isVisible();
@@ -485,6 +380,14 @@ void GLRenderer::gatherItems() {
     it.transparent = m.transparent;
     it.castShadows = r->castShadows() && !m.transparent;
     it.receiveShadows = r->receiveShadows();
+    // The screen door's 4 x 4 pattern, scaled up with a reduced picture, becomes a coarse grid of
+    // dots; there the see-through share is blended instead, in the back-to-front pass.
+    if (it.seeThrough && reduced) {
+      it.instance.color.a *= 1.0f - std::clamp(r->seeThrough(), 0.0f, 1.0f);
+      it.instance.seeThrough.x = 0.0f;
+      it.seeThrough = false;
+      it.transparent = true;
+    }
     it.mirrored = glm::determinant(glm::mat3(it.instance.model)) < 0.0f;
     items_.push_back(it);
   }
@@ -516,6 +419,10 @@ void GLRenderer::updateOpenings() {
 
 void GLRenderer::onRender() {
   scene_->prepareFrame();
+  if (!drawing_) {
+    stats_ = {};
+    return;
+  }
   if (!ready_) {
     if (!warnedNotReady_) {
       Log::warning(initFailed_ ? "GLRenderer: drawing is off since init() failed"
@@ -539,6 +446,12 @@ void GLRenderer::onRender() {
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  // A reduced scene picture is scaled over the whole viewport, and the overlays use no depth, so
+  // then only the picture needs clearing.
+  if (prepareScenePicture()) {
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glViewport(0, 0, sceneFboW_, sceneFboH_);
+  }
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
   gatherItems();
@@ -546,6 +459,7 @@ void GLRenderer::onRender() {
   std::vector<Camera*> cameras = scene_->activeCameras();
   cameraCount_ = cameras.size();
   for (Camera* cam : cameras) renderCamera(*cam);
+  if (sceneFbo_) presentScenePicture();
   GLContext::checkErrors("the 3D passes");
 
   // Custom meshes nobody drew for a while are let go.
@@ -563,10 +477,11 @@ void GLRenderer::onRender() {
 
 void GLRenderer::renderCamera(Camera& camera) {
   const ViewportRect& rect = camera.rect();
-  int px = static_cast<int>(std::lround(rect.x * static_cast<float>(width_)));
-  int py = static_cast<int>(std::lround(rect.y * static_cast<float>(height_)));
-  int pw = static_cast<int>(std::lround((rect.x + rect.width) * static_cast<float>(width_))) - px;
-  int ph = static_cast<int>(std::lround((rect.y + rect.height) * static_cast<float>(height_))) - py;
+  const float sw = static_cast<float>(sceneWidth()), sh = static_cast<float>(sceneHeight());
+  int px = static_cast<int>(std::lround(rect.x * sw));
+  int py = static_cast<int>(std::lround(rect.y * sh));
+  int pw = static_cast<int>(std::lround((rect.x + rect.width) * sw)) - px;
+  int ph = static_cast<int>(std::lround((rect.y + rect.height) * sh)) - py;
   if (pw <= 0 || ph <= 0) return;
   ++stats_.cameras;
 
@@ -595,10 +510,10 @@ void GLRenderer::renderCamera(Camera& camera) {
     f.visible.push_back(i);
   }
 
-  if (Light* light = scene_->mainLight(); light && light->shadows() && shadowMap_.valid())
+  if (Light* light = scene_->mainLight(); shadowsEnabled_ && light && light->shadows() && shadowMap_.valid())
     f.shadows = renderShadows(camera, f);
 
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer());
   glViewport(px, py, pw, ph);
   glScissor(px, py, pw, ph);
   glEnable(GL_SCISSOR_TEST);
@@ -657,6 +572,32 @@ bool GLRenderer::renderShadows(const Camera& camera, CameraFrame& f) {
   }
   if (!any) return false;
 
+  // A caster matters only when its shadow can fall where this camera looks: its box swept along the
+  // light down to the lowest receiver must meet the view. That drops most of what lies behind the
+  // camera, and the map then covers only what is kept.
+  const float floorY = groundActive_ ? groundTop_ - 0.5f : casterBox.min().y;
+  const float down = std::max(-f.lightDir.y, 0.05f);
+  {
+    std::size_t kept = 0;
+    any = false;
+    for (std::uint32_t i : casters) {
+      const Item& it = items_[i];
+      Bounds swept = it.bounds;
+      const float drop = std::max(it.bounds.max().y - floorY, 0.0f) / down;
+      swept.encapsulate(Bounds{it.bounds.center + f.lightDir * drop, it.bounds.extents});
+      if (!f.frustum.intersects(swept)) continue;
+      casters[kept++] = i;
+      if (any) {
+        casterBox.encapsulate(it.bounds);
+      } else {
+        casterBox = it.bounds;
+        any = true;
+      }
+    }
+    casters.resize(kept);
+  }
+  if (!any) return false;
+
   float nearD = camera.nearClipPlane();
   float farD = std::min(camera.farClipPlane(), shadowDistance_);
   std::array<Vec3, 8> corners;
@@ -671,7 +612,7 @@ bool GLRenderer::renderShadows(const Camera& camera, CameraFrame& f) {
     corners[static_cast<std::size_t>(s * 4 + 2)] = c + f.right * hw + f.up * hh;
     corners[static_cast<std::size_t>(s * 4 + 3)] = c - f.right * hw + f.up * hh;
   }
-  float yMin = groundActive_ ? groundTop_ - 0.5f : casterBox.min().y;
+  float yMin = floorY;
   float yMax = std::max(casterBox.max().y, yMin);
   auto fit = ShadowMap::fitLight(corners, yMin, yMax, f.lightDir, casterBox, shadowMap_.size());
   if (!fit) return false;
@@ -730,7 +671,9 @@ void GLRenderer::setSceneUniforms(const GLShader& s, const CameraFrame& f) const
   s.set("uViewProj", f.viewProj);
   s.set("uLightViewProj", f.lightViewProj);
   float texelWorld = 0.0f;
-  if (f.shadows) texelWorld = 2.0f / std::max(std::abs(f.lightViewProj[0][0]), 1e-6f) / shadowMap_.size();
+  if (f.shadows)
+    texelWorld =
+        2.0f / std::max(std::abs(f.lightViewProj[0][0]), 1e-6f) / static_cast<float>(shadowMap_.size());
   // About one and a half texels of the shadow map, the smallest step that hides self-shadowing.
   s.set("uNormalOffset", texelWorld * 1.5f);
   s.set("uLightDir", f.lightDir);
@@ -764,6 +707,7 @@ void GLRenderer::drawGrounds(const Camera& camera, const CameraFrame& f) {
     glBindTexture(GL_TEXTURE_2D, textureId(g->texture()));
     box.drawInstanced(instances_.id(), 0, 1);
     ++stats_.drawCalls;
+    ++stats_.groundDrawCalls;
     ++stats_.instances;
     stats_.triangles += box.triangleCount();
   }
@@ -792,6 +736,7 @@ void GLRenderer::drawPits(const Camera& camera, const CameraFrame& f) {
   int n = static_cast<int>(staging_.size());
   pitMesh_.drawInstanced(instances_.id(), 0, n);
   ++stats_.drawCalls;
+  ++stats_.groundDrawCalls;
   stats_.instances += n;
   stats_.triangles += static_cast<std::int64_t>(pitMesh_.triangleCount()) * n;
 }
@@ -842,6 +787,7 @@ void GLRenderer::drawOpaque(const CameraFrame& f) {
     shader.set("uShadows", b.key.receiveShadows ? 1 : 0);
     drawBatch(shader, b.key, first, static_cast<int>(b.items.size()));
     first += b.items.size();
+    ++stats_.opaqueDrawCalls;
   }
   glFrontFace(GL_CCW);
 }
@@ -900,6 +846,7 @@ void GLRenderer::drawTransparent(const Camera& camera, const CameraFrame& f) {
     blendAlpha();
     glEnable(GL_CULL_FACE);
     drawBatch(shader, key, 0, static_cast<int>(staging_.size()));
+    ++stats_.transparentDrawCalls;
     i = j;
   }
   glDepthMask(GL_TRUE);
@@ -956,6 +903,7 @@ void GLRenderer::drawParticles(const ParticleSystem& p, const CameraFrame& f) {
   glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, n);
   glBindVertexArray(0);
   ++stats_.drawCalls;
+  ++stats_.transparentDrawCalls;
   stats_.instances += n;
   stats_.triangles += 2 * static_cast<std::int64_t>(n);
   stats_.particles += n;

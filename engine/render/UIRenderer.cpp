@@ -14,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GLContext.h"
+#include "engine/render/ShaderSources.h"
 #include "engine/render/TextureLibrary.h"
 #include "engine/text/Font.h"
 #include "engine/text/TextLayout.h"
@@ -31,42 +32,6 @@
 
 namespace engine {
 namespace {
-
-constexpr std::string_view kVertex = R"(#version 330 core
-layout(location = 0) in vec4 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aMode;
-out vec2 vUv;
-out vec4 vColor;
-flat out float vMode;
-void main() {
-  gl_Position = aPosition;
-  vUv = aUv;
-  vColor = aColor;
-  vMode = aMode;
-}
-)";
-
-// Mode 0: the vertex colour; 1: times the sprite; 2: alpha times the glyph coverage. Both textures
-// are sampled unconditionally so the sampling never sits in non-uniform control flow.
-constexpr std::string_view kFragment = R"(#version 330 core
-in vec2 vUv;
-in vec4 vColor;
-flat in float vMode;
-uniform sampler2D uSprite;
-uniform sampler2D uAtlas;
-out vec4 fragColor;
-void main() {
-  vec4 sprite = texture(uSprite, vUv);
-  float coverage = texture(uAtlas, vUv).r;
-  vec4 c = vColor;
-  if (vMode > 1.5) c.a *= coverage;
-  else if (vMode > 0.5) c *= sprite;
-  if (c.a <= 0.0) discard;
-  fragColor = c;
-}
-)";
 
 bool isControl(char32_t c) {
   return c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0);
@@ -100,7 +65,8 @@ bool UIRenderer::init() {
     Log::error("UIRenderer: no OpenGL context is current; the UI will not be drawn");
     return false;
   }
-  if (!shader_.build("ui", kVertex, kFragment)) return false;
+  if (!shader_.build("ui", vertexShaderSource(ShaderProgram::UI), fragmentShaderSource(ShaderProgram::UI)))
+    return false;
   const std::uint8_t white[4] = {255, 255, 255, 255};
   if (!white_.create(1, 1, GLTextureFormat::RGBA8, white, {false, false, false})) return false;
   glGenVertexArrays(1, &vao_);

@@ -490,7 +490,7 @@ TEST_F(SnakeCollisionManagerTest, ContactsThroughTheWorldFindTheTouchedSegmentAn
   const float headRadius = radius(headVolume(biter));
   ASSERT_FALSE(touched(other, at(other), radius(headVolume(other))).empty()) << "a head lies on its own body";
   const std::vector<Collider*> own = Physics::overlapSphere(
-      at(other), radius(headVolume(other)), arena::ArenaLayers::bit(arena::ArenaLayers::SnakeSegment));
+      at(other), radius(headVolume(other)), engine::PhysicsLayers::maskOf(arena::ArenaLayers::SnakeSegment));
   EXPECT_NE(std::find(own.begin(), own.end(), segmentVolume(other, 0)), own.end());
   Log::clear();
   frames(10);

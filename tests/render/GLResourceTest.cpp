@@ -12,6 +12,7 @@
 #include "engine/render/GLTexture.h"
 #include "engine/render/GroundOpening.h"
 #include "engine/render/MeshData.h"
+#include "engine/render/ShaderSources.h"
 #include "engine/render/ShadowMap.h"
 #include "engine/render/TextureLibrary.h"
 #include "tests/render/GLTestUtil.h"
@@ -67,6 +68,29 @@ TEST_F(GLResourceTest, ShaderReportsEachBrokenStageByNameAndKeepsRunning) {
   unsigned id = good.id();
   EXPECT_FALSE(good.build("flat", "garbage", kFragment));
   EXPECT_EQ(good.id(), id);
+}
+
+// One source serves both forms: every program builds as desktop GLSL and, where the driver also takes
+// GLSL ES 3.00, in the embedded form the web build uses.
+TEST_F(GLResourceTest, EveryProgramBuildsInBothDialects) {
+  const bool embedded = epoxy_has_gl_extension("GL_ARB_ES3_compatibility");
+  for (int i = 0; i < static_cast<int>(ShaderProgram::Count); ++i) {
+    auto program = static_cast<ShaderProgram>(i);
+    std::string name(shaderProgramName(program));
+    for (ShaderDialect d : {ShaderDialect::Desktop, ShaderDialect::Embedded}) {
+      if (d == ShaderDialect::Embedded && !embedded) continue;
+      std::string vs = vertexShaderSource(program, d), fs = fragmentShaderSource(program, d);
+      for (const std::string* src : {&vs, &fs}) {
+        EXPECT_EQ(src->rfind("#version", 0), 0u) << name;
+        EXPECT_EQ(src->find("#version", 1), std::string::npos) << name << ": one version line only";
+      }
+      GLShader s;
+      EXPECT_TRUE(s.build(name, vs, fs))
+          << name << (d == ShaderDialect::Embedded ? " (ES)" : "") << ": " << s.error();
+    }
+  }
+  EXPECT_TRUE(GLContext::checkErrors("dialect test"));
+  if (!embedded) GTEST_SKIP() << "this driver takes no GLSL ES; only the desktop form was built";
 }
 
 TEST_F(GLResourceTest, TextureUpdatesOnlyItsRectangleAndRefusesOneOutside) {
@@ -164,6 +188,44 @@ TEST_F(TextureLibraryTest, LoadsImageFilesAndReportsUnreadableOnes) {
   std::filesystem::remove_all(dir);
 }
 
+TEST_F(TextureLibraryTest, PaintsAPictureOnceOnItsFirstLookUpAndDropsOneOfTheWrongSize) {
+  auto& lib = e.system<TextureLibrary>();
+  int paints = 0;
+  ASSERT_TRUE(lib.addPainted(
+      "late", 1, 2,
+      [&paints] {
+        ++paints;
+        return std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 7, 8};
+      },
+      false, true));
+  EXPECT_TRUE(lib.contains("late"));
+  EXPECT_FALSE(lib.painted("late"));
+  EXPECT_EQ(paints, 0) << "registering paints nothing";
+  const TextureImage* img = lib.find("late");
+  ASSERT_NE(img, nullptr);
+  EXPECT_EQ(img->height, 2);
+  EXPECT_FALSE(img->repeat);
+  EXPECT_EQ(img->rgba, (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+  const std::uint64_t v = img->version;
+  EXPECT_EQ(lib.find("late")->version, v) << "painting is no replacement";
+  EXPECT_EQ(paints, 1);
+  EXPECT_TRUE(lib.painted("late"));
+
+  // A plain picture of the same name replaces one not yet painted, and its painter never runs.
+  ASSERT_TRUE(lib.addPainted("swap", 1, 1, [&paints] {
+    ++paints;
+    return std::vector<std::uint8_t>(4, 0);
+  }));
+  ASSERT_TRUE(lib.add("swap", 1, 1, {9, 9, 9, 9}));
+  EXPECT_EQ(lib.find("swap")->rgba, (std::vector<std::uint8_t>{9, 9, 9, 9}));
+  EXPECT_EQ(paints, 1);
+
+  EXPECT_FALSE(lib.addPainted("flat", 0, 4, [] { return std::vector<std::uint8_t>{}; }));
+  ASSERT_TRUE(lib.addPainted("short", 2, 2, [] { return std::vector<std::uint8_t>(4, 0); }));
+  EXPECT_EQ(lib.find("short"), nullptr);
+  EXPECT_TRUE(Log::contains(LogLevel::Error, "refused texture 'short'"));
+  EXPECT_FALSE(lib.contains("short"));
+}
 TEST(TextureImageTest, SoftCircleIsOpaqueInTheMiddleAndClearAtTheRim) {
   TextureImage dot = TextureImage::softCircle(32);
   ASSERT_EQ(dot.rgba.size(), 32u * 32u * 4u);
@@ -173,6 +235,33 @@ TEST(TextureImageTest, SoftCircleIsOpaqueInTheMiddleAndClearAtTheRim) {
   EXPECT_EQ(alpha(31, 16), 0);
   EXPECT_GT(alpha(8, 16), alpha(4, 16)) << "it fades outward";
   EXPECT_EQ(alpha(8, 16), alpha(23, 16)) << "and is symmetric";
+}
+
+TEST(TextureImageTest, DiscIsFilledOrARingWithASoftRimAndIsRegisteredOnce) {
+  const TextureImage disc = TextureImage::disc(64);
+  const TextureImage ring = TextureImage::disc(64, 6.0f);
+  ASSERT_EQ(disc.rgba.size(), 64u * 64u * 4u);
+  ASSERT_EQ(ring.rgba.size(), disc.rgba.size());
+  EXPECT_FALSE(disc.repeat);
+  auto alpha = [](const TextureImage& img, int x, int y) {
+    return img.rgba[(static_cast<std::size_t>(y) * 64 + static_cast<std::size_t>(x)) * 4 + 3];
+  };
+  EXPECT_EQ(alpha(disc, 32, 32), 216) << "a filled disc is 85% opaque";
+  EXPECT_EQ(alpha(disc, 0, 0), 0);
+  EXPECT_EQ(alpha(disc, 0, 32), 0) << "the outermost pixel is the soft edge's outside";
+  EXPECT_EQ(alpha(ring, 32, 32), 0) << "a ring is open in the middle";
+  EXPECT_EQ(alpha(ring, 4, 32), 255) << "and opaque across its thickness";
+  EXPECT_EQ(alpha(ring, 10, 32), 0);
+  EXPECT_EQ(alpha(ring, 4, 32), alpha(ring, 59, 32)) << "symmetric";
+
+  Engine engine;
+  auto& lib = engine.system<TextureLibrary>();
+  lib.addDisc("knob", 16);
+  ASSERT_NE(lib.find("knob"), nullptr);
+  const std::uint64_t version = lib.find("knob")->version;
+  lib.addDisc("knob", 32, 2.0f);
+  EXPECT_EQ(lib.find("knob")->width, 16) << "a name already there is kept";
+  EXPECT_EQ(lib.find("knob")->version, version);
 }
 
 class GroundOpeningTest : public rendertest::EngineTest {};
