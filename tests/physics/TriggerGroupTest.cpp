@@ -172,4 +172,48 @@ TEST_F(TriggerGroups, SwitchingTheGroupOnOrOffKeepsTheContactsGoing) {
   EXPECT_EQ(count("rig:exit:prop"), 0);
 }
 
+// The near phase skips pairs whose sides stay put, so a group left idle must still be looked at
+// again when a member moves against its root, when something moves onto a member, and when a
+// member joins: each after a long rest, with members that move every step or stay still.
+TEST_F(TriggerGroups, IdleGroupsSeeWhatMovesOntoTheirMembers) {
+  for (bool membersMove : {false, true}) {
+    SCOPED_TRACE(membersMove ? "members move" : "members still");
+    journal.clear();
+    GameObject* r = rig("rig", glm::vec3(0.0f), false, false);
+    r->addComponent<TriggerGroup>(PhysicsLayers::kAllLayers, membersMove);
+    // Inside the group's bounds (rims reach 1.3 out) but touching no member.
+    GameObject* prop = box("prop", glm::vec3(0.75f, 0.0f, 0.75f), glm::vec3(0.3f));
+    prop->setLayer(kProp);
+    GameObject* late = box("late", glm::vec3(0.75f, 0.0f, -0.75f), glm::vec3(0.3f));
+    late->setLayer(kProp);
+    GameObject* head = sphere("head", glm::vec3(-0.6f, 0.0f, -0.6f), 0.2f, true);
+    head->setLayer(kProp);
+    steps(30);
+    EXPECT_TRUE(journal.empty());
+
+    Transform* rim0 = r->transform()->child(0);
+    rim0->setLocalPosition(glm::vec3(0.75f, 0.0f, 0.75f));  // onto the resting prop
+    steps(31);
+    EXPECT_EQ(count("rig-rim0:enter:prop"), 1);
+    head->transform()->setPosition(glm::vec3(-1.0f, 0.0f, -0.2f));  // onto the resting rim2
+    steps(31);
+    EXPECT_EQ(count("rig-rim2:enter:head"), 1);
+    GameObject* joiner = sphere("rig-late", glm::vec3(0.0f), 0.3f, true);
+    joiner->setLayer(kRim);
+    log(joiner);
+    joiner->transform()->setParent(r->transform(), false);
+    joiner->transform()->setLocalPosition(glm::vec3(0.75f, 0.0f, -0.75f));
+    steps(31);
+    EXPECT_EQ(count("rig-late:enter:late"), 1);
+    rim0->setLocalPosition(glm::vec3(1.0f, 0.0f, 0.0f));  // and off it again
+    steps(1);
+    EXPECT_EQ(count("rig-rim0:exit:prop"), 1);
+    EXPECT_EQ(count("rig-rim0:stay:prop"), 92);
+    EXPECT_EQ(count("rig-rim2:stay:head"), 62);
+    EXPECT_EQ(count("rig-late:stay:late"), 31);
+    EXPECT_EQ(count("rig-rim2:exit:head") + count("rig-late:exit:late"), 0);
+    for (GameObject* g : {r, prop, late, head}) e.destroyImmediate(g);
+  }
+}
+
 }  // namespace
