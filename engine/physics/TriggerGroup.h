@@ -10,9 +10,11 @@ namespace engine {
 class PhysicsWorld;
 
 // Put on an object whose triggers, its own and its descendants', move as one rig (a sensor made of
-// many spheres, a hole's swallow zone and rim markers). They share one broadphase entry: moving the
-// rig costs one tree update, not one per trigger. Each trigger is still tested only against what
-// meets its own layer and reports its own contacts, exactly as when it stands alone.
+// many spheres, a snake's body segments). They share one broadphase entry: moving the rig costs one
+// tree update, not one per trigger. Pairs with the compound lose the sphere triggers' shortcuts,
+// so it pays where many triggers move every step, not for a few big spheres that rest. Each
+// trigger is still tested only against what meets its own layer and reports its own contacts,
+// exactly as when it stands alone.
 // Triggers on objects with a Rigidbody keep their own entries. Which group a trigger belongs to is
 // decided when it is built (enabled, resized by its setters, re-layered); enabling or disabling the
 // group rebuilds the triggers below it.

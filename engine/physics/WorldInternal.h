@@ -36,6 +36,8 @@
 // - The pair cache knows every proxy's partners, so removing an object costs its own pairs only,
 //   and the near phase visits only the pairs of proxies that moved or got a new pair.
 // - A trigger's sphere against a box is one nearest-point test, not the general convex one.
+// - The triggers under a TriggerGroup share one compound entry: a snake's segments, which all
+//   move every step, cost one broadphase update. The group's entry is what goes on the visit list.
 
 namespace engine {
 namespace physics_detail {
