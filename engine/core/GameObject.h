@@ -114,6 +114,7 @@ class GameObject : public Object {
   int layer_ = 0;
   bool activeSelf_ = true;
   bool persistent_ = false;
+  std::size_t slot_ = 0;  // place in the engine's object list
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };
