@@ -246,6 +246,7 @@ void Engine::destroy(Component* c) {
 void Engine::destroyComponentNow(Component* c) {
   deactivate(c);
   c->destroyed_ = true;
+  if (c->shapesSubtree()) --c->owner_->subtreeShapers_;
   cancelRoutinesOf(c);
   cancelInvoke(c, nullptr);
   if (c->awoken_) c->onDestroy();
