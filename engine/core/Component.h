@@ -80,6 +80,10 @@ class Component : public Object {
   virtual void onTriggerStay(Collider&) {}
   virtual void onTriggerExit(Collider&) {}
 
+  // True for components that change how everything below their object behaves (canvas groups):
+  // the object counts them, so walks up the hierarchy skip objects that hold none.
+  virtual bool shapesSubtree() const { return false; }
+
  protected:
   Component() = default;
 

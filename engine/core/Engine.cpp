@@ -37,7 +37,7 @@ Engine::Engine() : scenes_(*this) {
 
 Engine::~Engine() {
   // Objects first: their onDestroy may still talk to systems, which are members destroyed after.
-  for (auto& o : objects_) o->persistent_ = false;
+  for (const auto& o : objects()) o->persistent_ = false;
   clearScene();
   for (auto& r : routines_)
     if (!r->dead && r->h) r->h.destroy();
@@ -45,8 +45,14 @@ Engine::~Engine() {
   routineById_.clear();
   delayed_.clear();
   systemOrder_.clear();
+  systemBySlot_.clear();
   systems_.clear();
   g_current = previous_;
+}
+
+std::size_t Engine::nextSystemSlot() {
+  static std::size_t next = 0;
+  return next++;
 }
 
 Engine& Engine::current() {
@@ -63,6 +69,7 @@ bool Engine::exists() {
 GameObject* Engine::newObject(const std::string& name, Transform* parent) {
   objects_.push_back(std::unique_ptr<GameObject>(new GameObject(this, name)));
   GameObject* g = objects_.back().get();
+  g->slot_ = objects_.size() - 1;
   if (parent) g->transform()->setParent(parent, false);
   return g;
 }
@@ -239,6 +246,7 @@ void Engine::destroy(Component* c) {
 void Engine::destroyComponentNow(Component* c) {
   deactivate(c);
   c->destroyed_ = true;
+  if (c->shapesSubtree()) --c->owner_->subtreeShapers_;
   cancelRoutinesOf(c);
   cancelInvoke(c, nullptr);
   if (c->awoken_) c->onDestroy();
@@ -264,10 +272,32 @@ void Engine::destroyNow(GameObject* obj) {
     *g->token_ = nullptr;  // handles read null from here on
     g->persistent_ = false;
   }
+  unlinked_.insert(unlinked_.end(), tree.begin(), tree.end());
+}
+
+void Engine::freeDestroyed() {
+  if (unlinked_.empty()) return;
+  std::vector<GameObject*> batch;
+  batch.swap(unlinked_);
+  // Freed in creation order, as a walk over the whole list would free them.
+  std::sort(batch.begin(), batch.end(),
+            [](const GameObject* a, const GameObject* b) { return a->slot_ < b->slot_; });
+  batch.erase(std::unique(batch.begin(), batch.end()), batch.end());
+  for (GameObject* g : batch) {
+    objects_[g->slot_].reset();
+    ++freedSlots_;
+  }
+  // Compacting once half the list is empty keeps the cost per freed object constant.
+  if (freedSlots_ >= 64 && freedSlots_ * 2 >= objects_.size()) compactObjects();
+}
+
+void Engine::compactObjects() {
+  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o; });
+  for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->slot_ = i;
+  freedSlots_ = 0;
 }
 
 void Engine::flushDestroyed() {
-  bool any = false;
   while (!componentDestroyQueue_.empty() || !destroyQueue_.empty()) {
     std::vector<Component*> comps;
     comps.swap(componentDestroyQueue_);
@@ -282,16 +312,15 @@ void Engine::flushDestroyed() {
     for (GameObject* g : objs) {
       if (!*g->token_) continue;  // freed as part of an earlier subtree
       destroyNow(g);
-      any = true;
     }
   }
-  if (any) std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !*o->token_; });
+  freeDestroyed();
 }
 
 void Engine::destroyImmediate(GameObject* obj) {
   if (!obj || !*obj->token_) return;
   destroyNow(obj);
-  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !*o->token_; });
+  freeDestroyed();
 }
 
 void Engine::dontDestroyOnLoad(GameObject* obj) {
@@ -308,11 +337,12 @@ void Engine::dontDestroyOnLoad(GameObject* obj) {
 
 void Engine::clearScene() {
   std::vector<GameObject*> roots;
-  for (auto& o : objects_)
+  for (const auto& o : objects())
     if (!o->transform()->parent() && !o->persistent_ && *o->token_) roots.push_back(o.get());
   for (GameObject* g : roots)
     if (*g->token_) destroyNow(g);
-  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !*o->token_; });
+  freeDestroyed();
+  compactObjects();
   destroyQueue_.erase(std::remove_if(destroyQueue_.begin(), destroyQueue_.end(),
                                      [this](GameObject* g) {
                                        for (auto& o : objects_)

@@ -56,23 +56,54 @@ class Engine {
 
   template <class T>
   T& system() {
-    auto it = systems_.find(std::type_index(typeid(T)));
-    if (it != systems_.end()) return static_cast<T&>(*it->second);
+    const std::size_t slot = systemSlot<T>();
+    if (slot < systemBySlot_.size() && systemBySlot_[slot]) return static_cast<T&>(*systemBySlot_[slot]);
     auto s = std::make_unique<T>();
     T& ref = *s;
     systemOrder_.push_back(s.get());
+    if (systemBySlot_.size() <= slot) systemBySlot_.resize(slot + 1, nullptr);
+    systemBySlot_[slot] = s.get();
     systems_.emplace(std::type_index(typeid(T)), std::move(s));
     return ref;
   }
   template <class T>
   T* findSystem() {
-    auto it = systems_.find(std::type_index(typeid(T)));
-    return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+    const std::size_t slot = systemSlot<T>();
+    return slot < systemBySlot_.size() ? static_cast<T*>(systemBySlot_[slot]) : nullptr;
   }
 
+  // The live objects of a list that keeps the freed ones' places empty until it is compacted.
+  class ObjectRange {
+   public:
+    using Slot = std::unique_ptr<GameObject>;
+    class iterator {
+     public:
+      iterator(const Slot* p, const Slot* end) : p_(p), end_(end) { skip(); }
+      const Slot& operator*() const { return *p_; }
+      iterator& operator++() {
+        ++p_;
+        skip();
+        return *this;
+      }
+      bool operator==(const iterator& o) const { return p_ == o.p_; }
+
+     private:
+      void skip() {
+        while (p_ != end_ && !*p_) ++p_;
+      }
+      const Slot* p_;
+      const Slot* end_;
+    };
+    explicit ObjectRange(const std::vector<Slot>& v) : v_(v) {}
+    iterator begin() const { return {v_.data(), v_.data() + v_.size()}; }
+    iterator end() const { return {v_.data() + v_.size(), v_.data() + v_.size()}; }
+
+   private:
+    const std::vector<Slot>& v_;
+  };
   // Every object of the scene (roots and children), in creation order.
-  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
-  std::size_t objectCount() const { return objects_.size(); }
+  ObjectRange objects() const { return ObjectRange(objects_); }
+  std::size_t objectCount() const { return objects_.size() - freedSlots_; }
   // Components walked by a frame hook; for tests and reports.
   std::size_t walkedCount(FrameHook hook) const { return live_[static_cast<int>(hook)].size(); }
 
@@ -89,7 +120,7 @@ class Engine {
 
   template <class T>
   T* findObjectOfType(bool includeInactive = false) const {
-    for (const auto& o : objects_) {
+    for (const auto& o : objects()) {
       if (o->destroyRequested_ || (!includeInactive && !o->activeInHierarchy())) continue;
       if (T* t = o->getComponent<T>()) return t;
     }
@@ -98,7 +129,7 @@ class Engine {
   template <class T>
   std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
-    for (const auto& o : objects_) {
+    for (const auto& o : objects()) {
       if (o->destroyRequested_ || (!includeInactive && !o->activeInHierarchy())) continue;
       for (T* t : o->getComponents<T>()) out.push_back(t);
     }
@@ -137,6 +168,13 @@ class Engine {
   friend class Component;
   friend class SceneManager;
   struct RoutineSlot;
+  // A number per system type, the same for every engine, so a look-up is an index, not a hash.
+  static std::size_t nextSystemSlot();
+  template <class T>
+  static std::size_t systemSlot() {
+    static const std::size_t slot = nextSystemSlot();
+    return slot;
+  }
   struct DelayedCall;
 
   GameObject* newObject(const std::string& name, Transform* parent);
@@ -153,6 +191,8 @@ class Engine {
   void destroyNow(GameObject* obj);
   void destroyComponentNow(Component* c);
   void flushDestroyed();
+  void freeDestroyed();  // frees the objects destroyNow unlinked, in creation order
+  void compactObjects();
   void cancelRoutinesOf(Component* c);
   template <class F>
   void forEachLive(FrameHook hook, F&& f);
@@ -162,8 +202,11 @@ class Engine {
   Clock clock_;
   SceneManager scenes_;
   Templates templates_;
+  // In creation order; a freed object leaves an empty slot until compactObjects, so destruction
+  // costs what is destroyed rather than a walk over the whole scene.
   std::vector<std::unique_ptr<GameObject>> objects_;
-  std::unordered_map<const GameObject*, std::size_t> objectIndex_;
+  std::size_t freedSlots_ = 0;
+  std::vector<GameObject*> unlinked_;  // destroyed by destroyNow, not yet freed
   // Per frame hook (fixed update, update, late update): the enabled components on active objects that
   // use it. Null holes left during a walk are compacted when the walk ends.
   std::vector<Component*> live_[kFrameHookCount];
@@ -181,6 +224,7 @@ class Engine {
   std::vector<std::unique_ptr<DelayedCall>> delayed_;
   std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> systems_;
   std::vector<EngineSystem*> systemOrder_;
+  std::vector<EngineSystem*> systemBySlot_;  // by systemSlot<T>(); owned by systems_
   Engine* previous_ = nullptr;
 };
 

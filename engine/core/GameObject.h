@@ -93,6 +93,8 @@ class GameObject : public Object {
   static std::vector<GameObject*> findGameObjectsWithTag(std::string_view tag);
 
   bool survivesSceneLoads() const { return persistent_; }
+  // Whether a live component of this object shapes its subtree (Component::shapesSubtree).
+  bool hasSubtreeShapers() const { return subtreeShapers_ != 0; }
 
  private:
   friend class Engine;
@@ -114,6 +116,8 @@ class GameObject : public Object {
   int layer_ = 0;
   bool activeSelf_ = true;
   bool persistent_ = false;
+  std::size_t slot_ = 0;  // place in the engine's object list
+  int subtreeShapers_ = 0;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };

@@ -151,7 +151,8 @@ Transform* Transform::root() {
 void Transform::detachFromParent() {
   if (!parent_) return;
   auto& sib = parent_->children_;
-  sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+  // A transform is listed once under its parent; the rest of the list moves up in one block.
+  if (auto it = std::find(sib.begin(), sib.end(), this); it != sib.end()) sib.erase(it);
   parent_ = nullptr;
   touch();
 }

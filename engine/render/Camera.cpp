@@ -118,9 +118,30 @@ Mat4 Camera::projectionMatrix() const {
   return glm::perspectiveRH_NO(fieldOfView_ * MathUtil::deg2Rad, a, near_, far_);
 }
 
+const Camera::Projection& Camera::projection() const {
+  const Transform* t = transform();
+  const float a = aspect();
+  Projection& p = projection_;
+  if (p.version == t->version() && p.orthographic == orthographic_ && p.fieldOfView == fieldOfView_ &&
+      p.orthographicSize == orthographicSize_ && p.nearPlane == near_ && p.farPlane == far_ && p.aspect == a)
+    return p;
+  p.version = t->version();
+  p.orthographic = orthographic_;
+  p.fieldOfView = fieldOfView_;
+  p.orthographicSize = orthographicSize_;
+  p.nearPlane = near_;
+  p.farPlane = far_;
+  p.aspect = a;
+  p.viewProjection = viewProjectionMatrix();
+  p.inverseRotation = glm::inverse(t->rotation());
+  p.position = t->position();
+  return p;
+}
+
 Vec3 Camera::worldToViewportPoint(const Vec3& world) const {
-  Vec4 clip = viewProjectionMatrix() * Vec4(world, 1.0f);
-  float depth = toCameraSpace(world).z;
+  const Projection& p = projection();
+  Vec4 clip = p.viewProjection * Vec4(world, 1.0f);
+  float depth = (p.inverseRotation * (world - p.position)).z;
   float w = clip.w;
   // On the camera's own plane a perspective projection is undefined; keep the sign, avoid the pole.
   if (std::abs(w) < 1e-7f) w = w < 0.0f ? -1e-7f : 1e-7f;

@@ -99,6 +99,17 @@ class Camera : public Component {
  private:
   // Camera space: the game's axes relative to the camera (+x right, +y up, +z forward).
   Vec3 toCameraSpace(const Vec3& world) const;
+  // What projecting points needs, kept while the pose (by transform version), the lens and the
+  // aspect stay as they were: labels and markers project many points a frame.
+  struct Projection {
+    std::uint32_t version = 0;
+    bool orthographic = false;
+    float fieldOfView = 0.0f, orthographicSize = 0.0f, nearPlane = 0.0f, farPlane = 0.0f, aspect = 0.0f;
+    Mat4 viewProjection{1.0f};
+    Quat inverseRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 position{0.0f};
+  };
+  const Projection& projection() const;
 
   RenderScene* scene_ = nullptr;
   bool orthographic_ = false;
@@ -111,6 +122,7 @@ class Camera : public Component {
   float depth_ = 0.0f;
   std::uint32_t cullingMask_ = 0xFFFFFFFFu;
   ViewportRect rect_;
+  mutable Projection projection_;
 };
 
 }  // namespace engine

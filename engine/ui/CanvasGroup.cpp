@@ -11,6 +11,7 @@ void CanvasGroup::setAlpha(float a) {
 CanvasGroup::State CanvasGroup::stateAt(const GameObject* obj) {
   State s;
   for (const Transform* t = obj ? obj->transform() : nullptr; t; t = t->parent()) {
+    if (!t->gameObject()->hasSubtreeShapers()) continue;
     bool stop = false;
     for (CanvasGroup* g : t->gameObject()->getComponents<CanvasGroup>()) {
       if (!g->enabled()) continue;

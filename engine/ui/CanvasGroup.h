@@ -29,6 +29,8 @@ class CanvasGroup : public Component {
   };
   static State stateAt(const GameObject* obj);
 
+  bool shapesSubtree() const override { return true; }
+
  private:
   float alpha_ = 1.0f;
   bool interactable_ = true;

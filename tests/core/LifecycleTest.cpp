@@ -196,4 +196,98 @@ TEST_F(Lifecycle, HierarchyKeepsWorldPoseAndOrder) {
   EXPECT_GT(c->transform()->version(), v) << "a parent's move changes its children's world pose";
 }
 
+// Records when the object it sits on is freed.
+struct FreeRecorder : Component {
+  explicit FreeRecorder(std::vector<std::string>* journal) : journal_(journal) {}
+  ~FreeRecorder() override { journal_->push_back(gameObject()->name()); }
+  std::vector<std::string>* journal_;
+};
+
+TEST_F(Lifecycle, DestroyedObjectsAreFreedInCreationOrderAndLeaveTheListWhole) {
+  std::vector<GameObject*> objs;
+  for (int i = 0; i < 300; ++i) {
+    objs.push_back(GameObject::create("o" + std::to_string(i)));
+    objs.back()->addComponent<FreeRecorder>(&j);
+  }
+  GameObject* child = GameObject::create("child", objs[5]->transform());
+  child->addComponent<FreeRecorder>(&j);
+  e.step(0.02f);
+  // Requested out of order, twice, and a child along with its parent.
+  e.destroy(objs[7]);
+  e.destroy(objs[2]);
+  e.destroy(objs[7]);
+  e.destroy(child);
+  e.destroy(objs[5]);
+  e.step(0.02f);
+  EXPECT_EQ(j, (std::vector<std::string>{"o2", "o5", "o7", "child"}));
+  EXPECT_EQ(e.objectCount(), 297u);
+  // Enough frames of destruction to pass the point where the list is compacted.
+  for (int frame = 0; frame < 5; ++frame) {
+    for (int i = 10 + frame * 50; i < 10 + frame * 50 + 40; ++i) e.destroy(objs[static_cast<std::size_t>(i)]);
+    e.step(0.02f);
+  }
+  std::vector<std::string> left;
+  for (const auto& o : e.objects()) left.push_back(o->name());
+  std::vector<std::string> want;
+  for (int i = 0; i < 300; ++i)
+    if (i != 2 && i != 5 && i != 7 && !(i >= 10 && i < 260 && (i - 10) % 50 < 40))
+      want.push_back("o" + std::to_string(i));
+  EXPECT_EQ(left, want);
+  EXPECT_EQ(e.objectCount(), want.size());
+  EXPECT_EQ(GameObject::find("o9"), objs[9]);
+  EXPECT_EQ(GameObject::find("o10"), nullptr);
+  // Objects made after the compaction are found and destroyed like any other.
+  GameObject* late = GameObject::create("late");
+  e.destroy(objs[299]);
+  e.step(0.02f);
+  EXPECT_EQ(GameObject::find("late"), late);
+  EXPECT_EQ(GameObject::find("o299"), nullptr);
+  e.destroyImmediate(late);
+  EXPECT_EQ(GameObject::find("late"), nullptr);
+  EXPECT_EQ(e.objectCount(), want.size() - 1);
+}
+
+TEST_F(Lifecycle, ObjectDestroyedWhileBeingCreatedIsFreedOnce) {
+  struct SelfDestruct : Component {
+    void awake() override {
+      Engine::current().destroy(gameObject());
+      Engine::current().destroy(gameObject());
+    }
+  };
+  GameObject* keep = GameObject::create("keep");
+  {
+    Engine::BuildScope scope(e);
+    GameObject* g = GameObject::create("doomed");
+    g->addComponent<FreeRecorder>(&j);
+    g->addComponent<SelfDestruct>();
+  }
+  GameObject::create("plain")->addComponent<SelfDestruct>();
+  e.step(0.02f);
+  EXPECT_EQ(j, (std::vector<std::string>{"doomed"}));
+  EXPECT_EQ(e.objectCount(), 1u);
+  EXPECT_EQ(GameObject::find("keep"), keep);
+}
+
+TEST_F(Lifecycle, SystemsAreFoundPerEngineOnceAdded) {
+  struct Counter : EngineSystem {
+    int frames = 0;
+    void onFrameEnd() override { ++frames; }
+  };
+  EXPECT_EQ(e.findSystem<Counter>(), nullptr);
+  Counter& c = e.system<Counter>();
+  EXPECT_EQ(e.findSystem<Counter>(), &c);
+  EXPECT_EQ(&e.system<Counter>(), &c);
+  {
+    Engine other;
+    EXPECT_EQ(other.findSystem<Counter>(), nullptr) << "a system belongs to the engine that made it";
+    Counter& mine = other.system<Counter>();
+    EXPECT_NE(&mine, &c);
+    other.step(0.02f);
+    EXPECT_EQ(mine.frames, 1);
+  }
+  e.step(0.02f);
+  EXPECT_EQ(c.frames, 1);
+  EXPECT_EQ(e.findSystem<Counter>(), &c);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/render/Camera.h"
 
 #include <cmath>
+#include <functional>
 #include <glm/geometric.hpp>
 
 #include "engine/core/GameObject.h"
@@ -203,6 +204,63 @@ TEST_F(CameraTest, AllCamerasInDepthOrder) {
   b->setDepth(-1.0f);
   c->setDepth(2.0f);
   EXPECT_EQ(Camera::allCameras(), (std::vector<Camera*>{b, a, c}));
+}
+
+TEST_F(CameraTest, ProjectionFollowsEveryChangeAfterAQuery) {
+  // A camera on a rig: after each change the answer is a fresh camera's at the same pose and lens.
+  GameObject* rig = GameObject::create("rig");
+  Camera* cam = makeCamera();
+  cam->transform()->setParent(rig->transform(), false);
+  const Vec3 p(2.0f, 1.0f, 12.0f);
+  auto fresh = [&] {
+    Camera* twin = makeCamera(cam->transform()->position(), cam->transform()->eulerAngles());
+    twin->setOrthographic(cam->orthographic());
+    twin->setFieldOfView(cam->fieldOfView());
+    twin->setOrthographicSize(cam->orthographicSize());
+    twin->setClipPlanes(cam->nearClipPlane(), cam->farClipPlane());
+    twin->setRect(cam->rect());
+    Vec3 v = twin->worldToViewportPoint(p);
+    twin->gameObject()->setActive(false);
+    return v;
+  };
+  const Vec3 first = cam->worldToViewportPoint(p);
+  expectNear(cam->worldToViewportPoint(p), first, 0.0f);
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+    bool movesThePoint = true;  // a perspective view's clip planes leave x, y and distance alone
+  };
+  const Change changes[] = {
+      {"moved",
+       [&] {
+         cam->transform()->setPosition({1.0f, 0.0f, 0.0f});
+       }},
+      {"turned",
+       [&] {
+         cam->transform()->setEulerAngles({0.0f, 10.0f, 0.0f});
+       }},
+      {"rig moved",
+       [&] {
+         rig->transform()->setPosition({0.0f, 0.0f, -3.0f});
+       }},
+      {"field of view", [&] { cam->setFieldOfView(40.0f); }},
+      {"clip planes", [&] { cam->setClipPlanes(1.0f, 50.0f); }, false},
+      {"viewport",
+       [&] {
+         cam->setRect({0.0f, 0.0f, 0.5f, 1.0f});
+       }},
+      {"screen", [&] { Screen::setSize(800, 800); }},
+      {"orthographic", [&] { cam->setOrthographic(true); }},
+      {"orthographic size", [&] { cam->setOrthographicSize(8.0f); }},
+  };
+  Vec3 before = first;
+  for (const Change& c : changes) {
+    c.apply();
+    const Vec3 now = cam->worldToViewportPoint(p);
+    EXPECT_TRUE(!c.movesThePoint || now != before) << c.what;
+    expectNear(now, fresh(), 1e-4f);
+    before = now;
+  }
 }
 
 }  // namespace

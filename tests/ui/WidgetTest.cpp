@@ -372,4 +372,28 @@ TEST_F(Widgets, ImageFillPolygonCoversTheFilledPart) {
   EXPECT_EQ(img->fillOrigin(), Image::kRadialTop);
 }
 
+TEST_F(Widgets, CanvasGroupsAddedAndDestroyedLaterStillCount) {
+  Canvas* c = makeCanvas();
+  GameObject* outer = widget(of(c), Vec2(400, 400));
+  GameObject* leaf = widget(outer->transform(), Vec2(100, 100));
+  Image* img = leaf->addComponent<Image>();
+  EXPECT_FLOAT_EQ(CanvasGroup::stateAt(leaf).alpha, 1.0f);
+  CanvasGroup* a = outer->addComponent<CanvasGroup>();
+  CanvasGroup* b = outer->addComponent<CanvasGroup>();
+  a->setAlpha(0.5f);
+  b->setInteractable(false);
+  EXPECT_NEAR(img->drawColor().a, 0.5f, 1e-6f);
+  EXPECT_FALSE(CanvasGroup::stateAt(leaf).interactable);
+  // One of two groups on an object goes; the other still holds.
+  Engine::current().destroy(a);
+  Engine::current().step(0.02f);
+  EXPECT_NEAR(img->drawColor().a, 1.0f, 1e-6f);
+  EXPECT_FALSE(CanvasGroup::stateAt(leaf).interactable);
+  Engine::current().destroy(b);
+  Engine::current().step(0.02f);
+  EXPECT_TRUE(CanvasGroup::stateAt(leaf).interactable);
+  leaf->addComponent<CanvasGroup>()->setAlpha(0.25f);
+  EXPECT_NEAR(img->drawColor().a, 0.25f, 1e-6f);
+}
+
 }  // namespace
