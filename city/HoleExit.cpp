@@ -33,7 +33,7 @@ void HoleExit::start() {
 
 void HoleExit::hold(engine::GameObject& g, int layer) {
   g.setLayer(layer);
-  if (Unit* u = g.getComponent<Unit>()) u->heldAt = engine::Engine::current().clock().fixedTime;
+  if (Unit* u = Unit::of(g)) u->heldAt = engine::Engine::current().clock().fixedTime;
 }
 
 void HoleExit::onTriggerEnter(engine::Collider& other) {
@@ -48,7 +48,7 @@ void HoleExit::onTriggerExit(engine::Collider& other) {
   engine::GameObject* g = edibleAbove(other, kIgnoreBelow);
   if (!g) return;
   hold(*g, LayerOnExit);
-  if (Unit* u = g->getComponent<Unit>()) u->eatHoleUniqID = -1;
+  if (Unit* u = Unit::of(*g)) u->eatHoleUniqID = -1;
 }
 
 }  // namespace city

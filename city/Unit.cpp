@@ -16,6 +16,15 @@ namespace city {
 
 std::vector<Unit*> Unit::list;
 int Unit::counter = 0;
+std::unordered_map<const engine::GameObject*, engine::Handle<Unit>> Unit::byObject_;
+
+Unit* Unit::of(const engine::GameObject& g) {
+  // The entry is checked against the object, so a stale one (an object freed without its
+  // components' onDestroy, its address reused) only costs the search.
+  if (auto it = byObject_.find(&g); it != byObject_.end())
+    if (Unit* u = it->second.peek(); u && u->gameObject() == &g) return u;
+  return g.getComponent<Unit>();
+}
 
 void Unit::MainReset() {
   for (Unit* u : list) u->registered_ = false;
@@ -49,6 +58,9 @@ float Unit::colliderHeight() const {
 
 void Unit::awake() {
   uniqID = counter++;
+  // The first edible part on the object is the one getComponent finds; a stale entry is replaced.
+  engine::Handle<Unit>& entry = byObject_[gameObject()];
+  if (Unit* u = entry.peek(); !u || u->gameObject() != gameObject()) entry = this;
 }
 
 void Unit::start() {
@@ -122,6 +134,8 @@ void Unit::update() {
 void Unit::onDestroy() {
   if (registered_) std::erase(list, this);
   registered_ = false;
+  if (auto it = byObject_.find(gameObject()); it != byObject_.end() && it->second.peek() == this)
+    byObject_.erase(it);
 }
 
 }  // namespace city
