@@ -52,8 +52,16 @@ bool Unit::heldThisStep() const {
 }
 
 float Unit::colliderHeight() const {
-  const engine::BoxCollider* box = boxCollider.get();
+  const engine::BoxCollider* box = boxCollider.peek();
   return box ? box->size().y : 0.0f;
+}
+
+void Unit::unregister() {
+  if (!registered_) return;
+  registered_ = false;
+  // Each object is listed once; a scene's teardown removes them nearly in start order, so the search
+  // from the front ends at once and only the move of the rest remains.
+  if (auto it = std::find(list.begin(), list.end(), this); it != list.end()) list.erase(it);
 }
 
 void Unit::awake() {
@@ -77,10 +85,9 @@ void Unit::start() {
 void Unit::fall() {
   engine::Transform* t = transform();
   if (!freeFall_) {
-    engine::Rigidbody* rb = rigidbody.get();
-    if (!rb || !rb->enabled() || gameObject()->layer() != CityLayers::Falling ||
-        !(t->position().y < kFreeFallBelow))
-      return;
+    if (gameObject()->layer() != CityLayers::Falling) return;
+    engine::Rigidbody* rb = rigidbody.peek();
+    if (!rb || !rb->enabled() || !(t->position().y < kFreeFallBelow)) return;
     fallVelocity_ = rb->velocity();
     fallGravity_ = engine::Physics::gravity();
     rb->setEnabled(false);
@@ -96,8 +103,11 @@ void Unit::fall() {
     if (p->version() != parentVersion_) {
       parentVersion_ = p->version();
       toParent_ = p->worldToLocalMatrix();
+      parentIsIdentity_ = toParent_ == glm::mat4(1.0f);
     }
-    t->setLocalPosition(engine::Vec3(toParent_ * glm::vec4(fallPosition_, 1.0f)));
+    // A map's props sit under a root that does not move: the product would give the position back.
+    t->setLocalPosition(parentIsIdentity_ ? fallPosition_
+                                          : engine::Vec3(toParent_ * glm::vec4(fallPosition_, 1.0f)));
   } else {
     t->setLocalPosition(fallPosition_);
   }
@@ -125,15 +135,13 @@ void Unit::update() {
     }
   }
   if (y < kDestroyDepth - colliderHeight()) {
-    if (registered_) std::erase(list, this);
-    registered_ = false;
+    unregister();
     engine::Engine::current().destroy(gameObject());
   }
 }
 
 void Unit::onDestroy() {
-  if (registered_) std::erase(list, this);
-  registered_ = false;
+  unregister();
   if (auto it = byObject_.find(gameObject()); it != byObject_.end() && it->second.peek() == this)
     byObject_.erase(it);
 }

@@ -80,6 +80,8 @@ class Unit : public engine::Component {
   // ballistic drop. Carrying it on here instead of in the physics world keeps a block's worth of
   // objects dropping together from costing the broadphase for the 250 units they fall.
   void fall();
+  // Leaves the registry (list) if listed.
+  void unregister();
 
   // Every awoken, not yet destroyed object's edible part, by object (see of).
   static std::unordered_map<const engine::GameObject*, engine::Handle<Unit>> byObject_;
@@ -97,6 +99,7 @@ class Unit : public engine::Component {
   std::uint32_t fallVersion_ = 0;
   std::uint32_t parentVersion_ = 0;
   glm::mat4 toParent_{1.0f};
+  bool parentIsIdentity_ = false;
 };
 
 }  // namespace city
