@@ -1,7 +1,9 @@
 #include "frontend/LocalizationText.h"
 
 #include <string>
+#include <typeinfo>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -69,15 +71,60 @@ void LocalizationText::sweepAfterStart() {
   engine::GameObject::create("LocalizationSweep")->addComponent<LocalizationSweep>();
 }
 
+namespace {
+
+// Whether a component is a label or an input field goes by its dynamic type alone, so the answer is
+// worked out once per type: a city scene holds thousands of props' components of a few dozen types,
+// and the type tests were the cost of the walk.
+class UiKinds {
+ public:
+  engine::ui::Text* text(engine::Component* c) {
+    return kind(c).text ? dynamic_cast<engine::ui::Text*>(c) : nullptr;
+  }
+  engine::ui::InputField* field(engine::Component* c) {
+    return kind(c).field ? dynamic_cast<engine::ui::InputField*>(c) : nullptr;
+  }
+
+ private:
+  struct Kind {
+    const std::type_info* type;
+    bool text, field;
+  };
+  const Kind& kind(engine::Component* c) {
+    const std::type_info* type = &typeid(*c);
+    if (last_ < kinds_.size() && kinds_[last_].type == type) return kinds_[last_];
+    for (last_ = 0; last_ < kinds_.size(); ++last_)
+      if (kinds_[last_].type == type) return kinds_[last_];
+    // A type seen under another type_info object (it can happen across shared libraries) only
+    // gets a second entry.
+    kinds_.push_back({type, dynamic_cast<engine::ui::Text*>(c) != nullptr,
+                      dynamic_cast<engine::ui::InputField*>(c) != nullptr});
+    return kinds_.back();
+  }
+  std::vector<Kind> kinds_;
+  std::size_t last_ = 0;
+};
+
+}  // namespace
+
 int LocalizationText::attachAll() {
   LocalizationManager& m = LocalizationManager::GetInstance();
   if (!m.fileLoaded()) return 0;
   engine::Engine& e = engine::Engine::current();
+  // One walk over every object, inactive ones too, in scene order.
+  UiKinds kinds;
+  std::vector<engine::ui::Text*> labels;
   std::unordered_set<const engine::ui::Text*> playerTexts;
-  for (engine::ui::InputField* field : e.findObjectsOfType<engine::ui::InputField>(true))
-    if (field->textComponent()) playerTexts.insert(field->textComponent());
+  for (const auto& o : e.objects()) {
+    if (o->isDestroyRequested()) continue;
+    for (const auto& c : o->components()) {
+      if (engine::ui::Text* t = kinds.text(c.get())) labels.push_back(t);
+      if (engine::ui::InputField* f = kinds.field(c.get()); f && f->textComponent())
+        playerTexts.insert(f->textComponent());
+    }
+  }
   int keyed = 0;
-  for (engine::ui::Text* label : e.findObjectsOfType<engine::ui::Text>(true)) {
+  for (engine::ui::Text* label : labels) {
     if (playerTexts.count(label) || !m.hasKey(label->text())) continue;
     engine::GameObject* g = label->gameObject();
     if (g->getComponent<LocalizationText>()) continue;
