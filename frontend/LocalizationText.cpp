@@ -2,6 +2,7 @@
 
 #include <string>
 #include <typeinfo>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -78,31 +79,21 @@ namespace {
 // and the type tests were the cost of the walk.
 class UiKinds {
  public:
-  engine::ui::Text* text(engine::Component* c) {
-    return kind(c).text ? dynamic_cast<engine::ui::Text*>(c) : nullptr;
-  }
-  engine::ui::InputField* field(engine::Component* c) {
-    return kind(c).field ? dynamic_cast<engine::ui::InputField*>(c) : nullptr;
+  struct Kind {
+    bool text = false, field = false;
+  };
+  Kind of(engine::Component* c) {
+    // A type met under a second type_info object (possible across shared libraries) only gets a
+    // second entry.
+    auto [it, fresh] = kinds_.try_emplace(&typeid(*c));
+    if (fresh)
+      it->second = {dynamic_cast<engine::ui::Text*>(c) != nullptr,
+                    dynamic_cast<engine::ui::InputField*>(c) != nullptr};
+    return it->second;
   }
 
  private:
-  struct Kind {
-    const std::type_info* type;
-    bool text, field;
-  };
-  const Kind& kind(engine::Component* c) {
-    const std::type_info* type = &typeid(*c);
-    if (last_ < kinds_.size() && kinds_[last_].type == type) return kinds_[last_];
-    for (last_ = 0; last_ < kinds_.size(); ++last_)
-      if (kinds_[last_].type == type) return kinds_[last_];
-    // A type seen under another type_info object (it can happen across shared libraries) only
-    // gets a second entry.
-    kinds_.push_back({type, dynamic_cast<engine::ui::Text*>(c) != nullptr,
-                      dynamic_cast<engine::ui::InputField*>(c) != nullptr});
-    return kinds_.back();
-  }
-  std::vector<Kind> kinds_;
-  std::size_t last_ = 0;
+  std::unordered_map<const std::type_info*, Kind> kinds_;
 };
 
 }  // namespace
@@ -118,8 +109,10 @@ int LocalizationText::attachAll() {
   for (const auto& o : e.objects()) {
     if (o->isDestroyRequested()) continue;
     for (const auto& c : o->components()) {
-      if (engine::ui::Text* t = kinds.text(c.get())) labels.push_back(t);
-      if (engine::ui::InputField* f = kinds.field(c.get()); f && f->textComponent())
+      const UiKinds::Kind kind = kinds.of(c.get());
+      if (kind.text) labels.push_back(dynamic_cast<engine::ui::Text*>(c.get()));
+      if (!kind.field) continue;
+      if (const auto* f = dynamic_cast<engine::ui::InputField*>(c.get()); f->textComponent())
         playerTexts.insert(f->textComponent());
     }
   }
