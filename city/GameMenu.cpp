@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <numeric>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -198,7 +199,14 @@ void GameMenu::readSettings() {
 
 std::vector<GameMenu::BotName> GameMenu::parseNames() {
   std::vector<BotName> names;
-  const BotNameList list = BotNameList::parse(userJson);
+  // Every match start reads the same list: it is parsed again only when its text changed.
+  static std::string parsedJson;
+  static std::optional<BotNameList> parsed;
+  if (!parsed || parsedJson != userJson) {
+    parsed = BotNameList::parse(userJson);
+    parsedJson = userJson;
+  }
+  const BotNameList& list = *parsed;
   if (!list.isArray) {
     Log::warning(std::string("GameMenu: the bot name list is ") +
                  (userJson.empty() ? "empty" : "not a JSON array") + "; bots are named \"" + kGuest +

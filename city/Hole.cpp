@@ -278,7 +278,7 @@ void Hole::onTriggerEnter(engine::Collider& other) {
   engine::GameObject* g = other.gameObject();
   if (!g->compareTag(Unit::kTagName)) return;
   if (!(g->transform()->position().y > HoleExit::kIgnoreBelow)) return;
-  Unit* u = g->getComponent<Unit>();
+  Unit* u = Unit::of(*g);
   // A rim marker holding the object in this step keeps it on the ground (HoleExit).
   if (!u || !u->heldThisStep()) g->setLayer(LayerOnEnter);
   if (u) {

@@ -12,12 +12,21 @@ namespace city {
 
 namespace {
 
-// The other side of a contact when it is an edible object still on the ground's level.
-engine::GameObject* edibleAbove(engine::Collider& other, float minY) {
+// The other side of a contact when it is an edible object still on the ground's level, with its
+// edible part (null on a tagged object without one).
+struct Edible {
+  engine::GameObject* object = nullptr;
+  Unit* unit = nullptr;
+};
+Edible edibleAbove(engine::Collider& other, float minY) {
   engine::GameObject* g = other.gameObject();
-  if (!g->compareTag(Unit::kTagName)) return nullptr;
-  if (!(g->transform()->position().y > minY)) return nullptr;
-  return g;
+  if (!g->compareTag(Unit::kTagName)) return {};
+  // A resting object's remembered world position is the transform's own (recomputed only when it
+  // moved); a freely falling one's is the fall's, so that one is asked of the transform.
+  Unit* u = Unit::of(*g);
+  const float y = u && !u->fallingFreely() ? u->worldPosition().y : g->transform()->position().y;
+  if (!(y > minY)) return {};
+  return {g, u};
 }
 
 }  // namespace
@@ -31,24 +40,24 @@ void HoleExit::start() {
   hole = gameObject()->getComponentInParent<Hole>();
 }
 
-void HoleExit::hold(engine::GameObject& g, int layer) {
+void HoleExit::hold(engine::GameObject& g, Unit* u, int layer) {
   g.setLayer(layer);
-  if (Unit* u = g.getComponent<Unit>()) u->heldAt = engine::Engine::current().clock().fixedTime;
+  if (u) u->heldAt = engine::Engine::current().clock().fixedTime;
 }
 
 void HoleExit::onTriggerEnter(engine::Collider& other) {
-  if (engine::GameObject* g = edibleAbove(other, kIgnoreBelow)) hold(*g, LayerOnExit);
+  if (Edible e = edibleAbove(other, kIgnoreBelow); e.object) hold(*e.object, e.unit, LayerOnExit);
 }
 
 void HoleExit::onTriggerStay(engine::Collider& other) {
-  if (engine::GameObject* g = edibleAbove(other, kIgnoreBelow)) hold(*g, LayerOnExit);
+  if (Edible e = edibleAbove(other, kIgnoreBelow); e.object) hold(*e.object, e.unit, LayerOnExit);
 }
 
 void HoleExit::onTriggerExit(engine::Collider& other) {
-  engine::GameObject* g = edibleAbove(other, kIgnoreBelow);
-  if (!g) return;
-  hold(*g, LayerOnExit);
-  if (Unit* u = g->getComponent<Unit>()) u->eatHoleUniqID = -1;
+  const Edible e = edibleAbove(other, kIgnoreBelow);
+  if (!e.object) return;
+  hold(*e.object, e.unit, LayerOnExit);
+  if (e.unit) e.unit->eatHoleUniqID = -1;
 }
 
 }  // namespace city

@@ -11,6 +11,7 @@
 namespace city {
 
 class Hole;
+class Unit;
 
 // A rim marker: a trigger on a hole's rim, named "exit". An edible object that overlaps it (above
 // y = -2), from the first physics step of the overlap on, is held on LayerOnExit, the layer that rests
@@ -38,7 +39,7 @@ class HoleExit : public engine::Component {
   void onTriggerExit(engine::Collider& other) override;
 
  private:
-  static void hold(engine::GameObject& g, int layer);
+  static void hold(engine::GameObject& g, Unit* u, int layer);
 };
 
 }  // namespace city

@@ -16,6 +16,15 @@ namespace city {
 
 std::vector<Unit*> Unit::list;
 int Unit::counter = 0;
+std::unordered_map<const engine::GameObject*, engine::Handle<Unit>> Unit::byObject_;
+
+Unit* Unit::of(const engine::GameObject& g) {
+  // The entry is checked against the object, so a stale one (an object freed without its
+  // components' onDestroy, its address reused) only costs the search.
+  if (auto it = byObject_.find(&g); it != byObject_.end())
+    if (Unit* u = it->second.peek(); u && u->gameObject() == &g) return u;
+  return g.getComponent<Unit>();
+}
 
 void Unit::MainReset() {
   for (Unit* u : list) u->registered_ = false;
@@ -43,12 +52,23 @@ bool Unit::heldThisStep() const {
 }
 
 float Unit::colliderHeight() const {
-  const engine::BoxCollider* box = boxCollider.get();
+  const engine::BoxCollider* box = boxCollider.peek();
   return box ? box->size().y : 0.0f;
+}
+
+void Unit::unregister() {
+  if (!registered_) return;
+  registered_ = false;
+  // Each object is listed once; a scene's teardown removes them nearly in start order, so the search
+  // from the front ends at once and only the move of the rest remains.
+  if (auto it = std::find(list.begin(), list.end(), this); it != list.end()) list.erase(it);
 }
 
 void Unit::awake() {
   uniqID = counter++;
+  // The first edible part on the object is the one getComponent finds; a stale entry is replaced.
+  engine::Handle<Unit>& entry = byObject_[gameObject()];
+  if (Unit* u = entry.peek(); !u || u->gameObject() != gameObject()) entry = this;
 }
 
 void Unit::start() {
@@ -65,10 +85,9 @@ void Unit::start() {
 void Unit::fall() {
   engine::Transform* t = transform();
   if (!freeFall_) {
-    engine::Rigidbody* rb = rigidbody.get();
-    if (!rb || !rb->enabled() || gameObject()->layer() != CityLayers::Falling ||
-        !(t->position().y < kFreeFallBelow))
-      return;
+    if (gameObject()->layer() != CityLayers::Falling) return;
+    engine::Rigidbody* rb = rigidbody.peek();
+    if (!rb || !rb->enabled() || !(t->position().y < kFreeFallBelow)) return;
     fallVelocity_ = rb->velocity();
     fallGravity_ = engine::Physics::gravity();
     rb->setEnabled(false);
@@ -84,8 +103,11 @@ void Unit::fall() {
     if (p->version() != parentVersion_) {
       parentVersion_ = p->version();
       toParent_ = p->worldToLocalMatrix();
+      parentIsIdentity_ = toParent_ == glm::mat4(1.0f);
     }
-    t->setLocalPosition(engine::Vec3(toParent_ * glm::vec4(fallPosition_, 1.0f)));
+    // A map's props sit under a root that does not move: the product would give the position back.
+    t->setLocalPosition(parentIsIdentity_ ? fallPosition_
+                                          : engine::Vec3(toParent_ * glm::vec4(fallPosition_, 1.0f)));
   } else {
     t->setLocalPosition(fallPosition_);
   }
@@ -113,15 +135,15 @@ void Unit::update() {
     }
   }
   if (y < kDestroyDepth - colliderHeight()) {
-    if (registered_) std::erase(list, this);
-    registered_ = false;
+    unregister();
     engine::Engine::current().destroy(gameObject());
   }
 }
 
 void Unit::onDestroy() {
-  if (registered_) std::erase(list, this);
-  registered_ = false;
+  unregister();
+  if (auto it = byObject_.find(gameObject()); it != byObject_.end() && it->second.peek() == this)
+    byObject_.erase(it);
 }
 
 }  // namespace city

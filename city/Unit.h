@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -24,6 +25,9 @@ class Unit : public engine::Component {
   static int counter;
   // Empties the registry and restarts the numbering (a map is replaced, the city scene is left).
   static void MainReset();
+  // The object's edible part: what g.getComponent<Unit>() returns, found without a type search over
+  // its components (the rim and swallow triggers ask this for every touching object every step).
+  static Unit* of(const engine::GameObject& g);
 
   static constexpr const char* kTagName = "Unit";
   static constexpr float kCreditDepth = -5.0f;     // credited once below this height
@@ -76,6 +80,11 @@ class Unit : public engine::Component {
   // ballistic drop. Carrying it on here instead of in the physics world keeps a block's worth of
   // objects dropping together from costing the broadphase for the 250 units they fall.
   void fall();
+  // Leaves the registry (list) if listed.
+  void unregister();
+
+  // Every awoken, not yet destroyed object's edible part, by object (see of).
+  static std::unordered_map<const engine::GameObject*, engine::Handle<Unit>> byObject_;
 
   bool registered_ = false;
   mutable std::uint32_t positionVersion_ = 0;
@@ -90,6 +99,7 @@ class Unit : public engine::Component {
   std::uint32_t fallVersion_ = 0;
   std::uint32_t parentVersion_ = 0;
   glm::mat4 toParent_{1.0f};
+  bool parentIsIdentity_ = false;
 };
 
 }  // namespace city

@@ -36,9 +36,15 @@ using engine::Vec3;
 // One shared material per colour, so that pieces of one shape batch into one draw whatever their paint.
 const std::shared_ptr<engine::Material>& materialFor(const Color& c) {
   static std::map<std::string, std::shared_ptr<engine::Material>> cache;
+  // A map asks for a few dozen colours thousands of times: the exact colour finds its material
+  // without writing out its name.
+  static std::map<std::array<float, 4>, const std::shared_ptr<engine::Material>*> seen;
+  const std::shared_ptr<engine::Material>*& known = seen[{c.r, c.g, c.b, c.a}];
+  if (known) return *known;
   const std::string key = c.toHex();
   auto& slot = cache[key];
   if (!slot) slot = engine::Material::create("city-" + key, c);
+  known = &slot;
   return slot;
 }
 

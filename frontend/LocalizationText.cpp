@@ -1,7 +1,10 @@
 #include "frontend/LocalizationText.h"
 
 #include <string>
+#include <typeinfo>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -69,15 +72,52 @@ void LocalizationText::sweepAfterStart() {
   engine::GameObject::create("LocalizationSweep")->addComponent<LocalizationSweep>();
 }
 
+namespace {
+
+// Whether a component is a label or an input field goes by its dynamic type alone, so the answer is
+// worked out once per type: a city scene holds thousands of props' components of a few dozen types,
+// and the type tests were the cost of the walk.
+class UiKinds {
+ public:
+  struct Kind {
+    bool text = false, field = false;
+  };
+  Kind of(engine::Component* c) {
+    // A type met under a second type_info object (possible across shared libraries) only gets a
+    // second entry.
+    auto [it, fresh] = kinds_.try_emplace(&typeid(*c));
+    if (fresh)
+      it->second = {dynamic_cast<engine::ui::Text*>(c) != nullptr,
+                    dynamic_cast<engine::ui::InputField*>(c) != nullptr};
+    return it->second;
+  }
+
+ private:
+  std::unordered_map<const std::type_info*, Kind> kinds_;
+};
+
+}  // namespace
+
 int LocalizationText::attachAll() {
   LocalizationManager& m = LocalizationManager::GetInstance();
   if (!m.fileLoaded()) return 0;
   engine::Engine& e = engine::Engine::current();
+  // One walk over every object, inactive ones too, in scene order.
+  UiKinds kinds;
+  std::vector<engine::ui::Text*> labels;
   std::unordered_set<const engine::ui::Text*> playerTexts;
-  for (engine::ui::InputField* field : e.findObjectsOfType<engine::ui::InputField>(true))
-    if (field->textComponent()) playerTexts.insert(field->textComponent());
+  for (const auto& o : e.objects()) {
+    if (o->isDestroyRequested()) continue;
+    for (const auto& c : o->components()) {
+      const UiKinds::Kind kind = kinds.of(c.get());
+      if (kind.text) labels.push_back(dynamic_cast<engine::ui::Text*>(c.get()));
+      if (!kind.field) continue;
+      if (const auto* f = dynamic_cast<engine::ui::InputField*>(c.get()); f->textComponent())
+        playerTexts.insert(f->textComponent());
+    }
+  }
   int keyed = 0;
-  for (engine::ui::Text* label : e.findObjectsOfType<engine::ui::Text>(true)) {
+  for (engine::ui::Text* label : labels) {
     if (playerTexts.count(label) || !m.hasKey(label->text())) continue;
     engine::GameObject* g = label->gameObject();
     if (g->getComponent<LocalizationText>()) continue;
