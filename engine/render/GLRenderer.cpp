@@ -116,9 +116,14 @@ bool GLRenderer::init() {
   GLint major = 0, minor = 0;
   glGetIntegerv(GL_MAJOR_VERSION, &major);
   glGetIntegerv(GL_MINOR_VERSION, &minor);
-  if (major * 10 + minor < 33) {
-    Log::error("GLRenderer: OpenGL " + std::to_string(major) + "." + std::to_string(minor) +
-               " is too old; 3.3 is needed");
+#ifdef GOBBLE_GLES
+  constexpr int kNeeded = 30;  // OpenGL ES 3.0: WebGL 2
+#else
+  constexpr int kNeeded = 33;
+#endif
+  if (major * 10 + minor < kNeeded) {
+    Log::error("GLRenderer: OpenGL " + std::to_string(major) + "." + std::to_string(minor) + " is too old; " +
+               std::to_string(kNeeded / 10) + "." + std::to_string(kNeeded % 10) + " is needed");
     initFailed_ = true;
     return false;
   }
@@ -262,7 +267,7 @@ const GLMesh* GLRenderer::meshFor(const MeshRenderer& r) {
 void GLRenderer::gatherItems() {
   items_.clear();
   Light* light = scene_->mainLight();
-  const bool anyShadows = light && light->shadows() && shadowMap_.valid();
+  const bool anyShadows = shadowsOn_ && light && light->shadows() && shadowMap_.valid();
   for (Renderer* base : scene_->renderers()) {
     if (!base->isActiveAndEnabled()) continue;
     const bool visible = base->isVisible();
@@ -405,7 +410,7 @@ void GLRenderer::renderCamera(Camera& camera) {
     f.visible.push_back(i);
   }
 
-  if (Light* light = scene_->mainLight(); light && light->shadows() && shadowMap_.valid())
+  if (Light* light = scene_->mainLight(); shadowsOn_ && light && light->shadows() && shadowMap_.valid())
     f.shadows = renderShadows(camera, f);
 
   glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -85,6 +85,9 @@ class GLRenderer : public EngineSystem {
   int shadowMapSize() const { return shadowSize_; }
   void setShadowDistance(float distance);
   float shadowDistance() const { return shadowDistance_; }
+  // Off: no shadow pass at all, whatever the lights ask (a low-end graphics profile).
+  void setShadows(bool on) { shadowsOn_ = on; }
+  bool shadows() const { return shadowsOn_; }
 
   // The GPU copy of a TextureLibrary texture, uploaded on first use and after a replacement; the
   // white texture when the library has no such name (logged once per name). For overlays too.
@@ -171,6 +174,7 @@ class GLRenderer : public EngineSystem {
   int height_ = 768;
   int shadowSize_ = 2048;
   float shadowDistance_ = 300.0f;
+  bool shadowsOn_ = true;
   std::uint64_t frame_ = 0;
   std::size_t cameraCount_ = 0;
   RenderStats stats_;
