@@ -238,7 +238,7 @@ def main():
         print(f"module and content loaded and started after {to_start:.1f} s; main menu after {to_menu:.1f} s "
               "(the start-up advisory and the loader's bar take 5 s of it)")
         time.sleep(8)  # the loading curtain over the menu lasts 1.25 s of game time, slow frames longer
-        browser.screenshot(os.path.join(out, "menu.png"))
+        browser.screenshot(os.path.join(out, "first-menu.png"))
         before = saved_settings(browser) or {}
         done_before = int(before.get("gameDoneCount", 0) or 0)
 
@@ -263,19 +263,33 @@ def main():
             s = sorted(fps)
             print(f"frames per second during the match: median {s[len(s) // 2]:.1f}, lowest {s[0]:.1f} "
                   f"({len(fps)} readings)")
-        # The match's records are saved when it ends; the copy to IndexedDB follows at once.
+        # The match's records are saved when it ends and copied to IndexedDB then; the reload below is
+        # what shows whether the copy happened, so a missing console line only costs the wait.
         if not any("progress stored in the browser" in l for l in match_log):
-            browser.wait_for(lambda l: "progress stored in the browser" in l, 30, log)
+            try:
+                browser.wait_for(lambda l: "progress stored in the browser" in l, 20, log)
+            except RuntimeError as e:
+                print(f"no word of the browser storage copy after the match ({e}); the reload decides")
 
-        # 3. A reload keeps the progress: the finished match is counted in the stored file.
-        browser.navigate(address)
+        # 3. A reload keeps the progress: the finished match is counted in the stored file. The reload
+        # also presses the web menu's iOS store button (a script beside the page), which must reach the
+        # page's windowOpen and open a tab.
+        script = os.path.join(args.build, "web-test-press.txt")
+        with open(script, "w") as f:
+            f.write("12 press IOSButton\n")
+        browser.navigate(address + "?script=web-test-press.txt")
         browser.wait_for(lambda l: "changeState1" in l, 60, log)
+        browser.evaluate("window.openedTabs = []; window.open = (url) => { window.openedTabs.push(url); return null; }")
+        browser.wait_for(lambda l: l.startswith("[info] windowOpen("), 60, log)
+        opened = browser.evaluate("window.openedTabs")
+        browser.screenshot(os.path.join(out, "menu.png"))
+        os.remove(script)
+        assert opened and opened[0].startswith("https://"), f"the iOS button opened {opened}"
+        print(f"the web menu's iOS button opened {opened[0]} through windowOpen")
         after = saved_settings(browser)
         assert after is not None, "no saved progress after the reload"
         done_after = int(after.get("gameDoneCount", 0) or 0)
         assert done_after == done_before + 1, f"gameDoneCount {done_before} before, {done_after} after the reload"
-        time.sleep(1.5)
-        browser.screenshot(os.path.join(out, "reloaded.png"))
         print(f"after the reload: gameDoneCount {done_after} ({len(after)} saved settings)")
         print(f"screenshots in {out}")
     except (RuntimeError, AssertionError, KeyError, ValueError) as e:
