@@ -75,7 +75,8 @@ struct WebRun {
   double lastMs = 0;
   double fpsStartMs = 0;
   long fpsFrames = 0;
-  double stepMs = 0;  // time spent in the game's own frame work since the last report
+  double stepMs = 0;
+  double lastSaveMs = 0;  // time spent in the game's own frame work since the last report
   std::filesystem::file_time_type reportTime{};
   bool stopped = false;
 };
@@ -126,6 +127,13 @@ void frame() {
   run.stepMs += emscripten_get_now() - now;
   run.window.setTextInput(engine::ui::EventSystem::current().focusedField() != nullptr);
   announceReport(run);
+  // A page is closed without notice, so what the game changed without saving is saved within 2 s
+  // (a desktop run saves it when it ends).
+  engine::SettingsStore& store = engine::SettingsStore::current();
+  if (store.hasUnsavedChanges() && now - run.lastSaveMs >= 2000.0) {
+    store.save();
+    run.lastSaveMs = now;
+  }
 
   ++run.fpsFrames;
   if (now - run.fpsStartMs >= 5000.0) {

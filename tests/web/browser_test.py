@@ -271,6 +271,11 @@ def main():
             except RuntimeError as e:
                 print(f"no word of the browser storage copy after the match ({e}); the reload decides")
 
+        # The board's continue pays the coins; the page saves them within 2 s.
+        if not any("autoplay: continue" in l for l in log):
+            browser.wait_for(lambda l: "autoplay: continue" in l, 60, log)
+        time.sleep(4)
+
         # 3. A reload keeps the progress: the finished match is counted in the stored file. The reload
         # also presses the web menu's iOS store button (a script beside the page), which must reach the
         # page's windowOpen and open a tab.
@@ -289,8 +294,9 @@ def main():
         after = saved_settings(browser)
         assert after is not None, "no saved progress after the reload"
         done_after = int(after.get("gameDoneCount", 0) or 0)
+        assert int(after.get("Coins", 0) or 0) > 0, "the coins of the match are not in the saved progress"
         assert done_after == done_before + 1, f"gameDoneCount {done_before} before, {done_after} after the reload"
-        print(f"after the reload: gameDoneCount {done_after} ({len(after)} saved settings)")
+        print(f"after the reload: gameDoneCount {done_after}, coins {after.get('Coins')} ({len(after)} saved settings)")
         print(f"screenshots in {out}")
     except (RuntimeError, AssertionError, KeyError, ValueError) as e:
         failed = True
