@@ -1,8 +1,11 @@
 #include "app/CommandLine.h"
+#include "frontend/MatchMode.h"
 
 #include <charconv>
 #include <cmath>
 #include <type_traits>
+
+#include "frontend/PerformanceSet.h"
 
 namespace app {
 namespace {
@@ -44,6 +47,12 @@ const char* usageText() {
          "                     reach its widget fails the run (exit status 3)\n"
          "  --record FILE      write the player's presses, keys and drags to FILE as a script\n"
          "  --report FILE      write a JSON report of each finished city match to FILE\n"
+         "  --graphics Q       graphics quality, remembered for later runs: low (360 lines scaled\n"
+         "                     to the window, no shadows, quarter-size textures), high (the full\n"
+         "                     look) or auto (the default: high, stepping down while frames take\n"
+         "                     over 33 ms and back up when there is room)\n"
+         "  --stats            print the frame time, draw calls by pass and the quality step in\n"
+         "                     use: each second in the window, at the end of a headless run\n"
          "  --help             show this text\n"
          "\n"
          "exit status: 0 done, 1 the window could not open, 2 a wrong command line,\n"
@@ -118,7 +127,7 @@ Options parseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--mode") {
       if (auto v = value(i, a)) {
         int n = 0;
-        if (!parseNumber(*v, n) || n < 0 || n > 3)
+        if (!parseNumber(*v, n) || n < frontend::MatchMode::Classic || n > frontend::MatchMode::Team)
           o.error = "--mode needs a mode from 0 to 3, not \"" + *v + "\"";
         o.mode = n;
       }
@@ -135,6 +144,13 @@ Options parseCommandLine(const std::vector<std::string>& args) {
       if (auto v = value(i, a)) o.record = *v;
     } else if (a == "--report") {
       if (auto v = value(i, a)) o.report = *v;
+    } else if (a == "--graphics") {
+      if (auto v = value(i, a)) {
+        o.graphics = frontend::PerformanceSet::parse(*v);
+        if (!o.graphics) o.error = "--graphics needs low, high or auto, not \"" + *v + "\"";
+      }
+    } else if (a == "--stats") {
+      o.stats = true;
     } else if (a == "--log") {
       if (auto v = text(i, a, "a file name")) o.logFile = *v;
     } else {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/GraphicsQuality.h"
+
 namespace app {
 
 // What the command line asked for. Parsing never exits; main() reports `error` and exits 2.
@@ -29,6 +31,11 @@ struct Options {
   std::string script;
   std::string record;
   std::string report;  // JSON report of each finished city match
+  // The graphics setting to use and remember (low, high or auto); unset: the stored one.
+  std::optional<engine::GraphicsMode> graphics;
+  // Print the frame time, the draw calls by pass and the quality step (each second in the window, at
+  // the end of a headless run).
+  bool stats = false;
   bool help = false;
   // "prefs" and what follows it.
   std::vector<std::string> prefs;

@@ -11,10 +11,12 @@
 #include "engine/platform/PngFile.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GLRenderer.h"
+#include "engine/render/GraphicsQuality.h"
 #include "engine/render/UIRenderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/InputSystem.h"
+#include "frontend/PerformanceSet.h"
 
 namespace app {
 
@@ -72,6 +74,32 @@ bool saveScreenshot(Window& window, const std::string& path) {
 
 }  // namespace
 
+std::string frameStatsLine(const FrameTimes& t, const RenderStats& st, int interfaceDrawCalls,
+                           std::string_view quality) {
+  char buf[400];
+  std::snprintf(buf, sizeof buf,
+                "frame %.1f ms (%.1f fps), processor %.1f ms game thread, %.1f ms all threads; draw calls: "
+                "shadow %d, ground %d, opaque %d, transparent %d, scaling %d, interface %d; %lld triangles; "
+                "quality %.*s",
+                1000.0 * t.frame, t.frame > 0 ? 1.0 / t.frame : 0.0, 1000.0 * t.gameThreadCpu,
+                1000.0 * t.processCpu, st.shadowDrawCalls, st.groundDrawCalls, st.opaqueDrawCalls,
+                st.transparentDrawCalls, st.presentDrawCalls, interfaceDrawCalls,
+                static_cast<long long>(st.triangles), static_cast<int>(quality.size()), quality.data());
+  return buf;
+}
+
+double threadCpuSeconds() {
+  timespec ts{};
+  if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts) != 0) return 0.0;
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+double processCpuSeconds() {
+  timespec ts{};
+  if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts) != 0) return 0.0;
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
 void record(InputRecorder& r, const WindowEvent& ev, double now) {
   switch (ev.type) {
     case WindowEvent::Type::PointerDown:
@@ -122,6 +150,35 @@ int runWindowed(Engine& engine, const Options& o, const std::atomic<bool>& stop,
     }
   } remover{renderer, uiPass};
 
+  // The graphics setting: a fixed profile, or auto stepping through its steps by the frame time.
+  const GraphicsMode mode = frontend::PerformanceSet::stored();
+  const std::vector<QualityStep>& steps = autoQualitySteps();
+  AutoQuality governor(static_cast<int>(steps.size()));
+  auto quality = [&]() -> const QualityStep& {
+    if (mode == GraphicsMode::Low) return lowQuality();
+    if (mode == GraphicsMode::High) return highQuality();
+    return steps[static_cast<std::size_t>(governor.step())];
+  };
+  auto applyQuality = [&] {
+    quality().applyTo(renderer);
+    window.setVerticalSync(quality().verticalSync);
+  };
+  auto qualityText = [&] {
+    const QualityStep& q = quality();
+    std::string text = std::string(frontend::PerformanceSet::name(mode));
+    if (mode == GraphicsMode::Auto)
+      text += " step " + std::to_string(governor.step()) + " of " + std::to_string(steps.size() - 1) + " (" +
+              std::string(q.name) + ")";
+    return text + ", " + std::to_string(renderer.sceneWidth()) + "x" +
+           std::to_string(renderer.sceneHeight()) +
+           (renderer.shadowsEnabled() ? ", shadows " + std::to_string(renderer.shadowMapSize())
+                                      : ", no shadows");
+  };
+  applyQuality();
+  double statsTime = 0.0;
+  long statsFrames = 0;
+  double statsThreadCpu = threadCpuSeconds(), statsProcessCpu = processCpuSeconds();
+
   bool quit = false;
   bool screenshotNow = false;
   auto last = std::chrono::steady_clock::now();
@@ -133,9 +190,10 @@ int runWindowed(Engine& engine, const Options& o, const std::atomic<bool>& stop,
     const RenderStats& st = renderer.stats();
     std::printf(
         "drew %ld frames at %dx%d: %.1f ms a frame (%.1f fps); last frame %d scene draw calls (%d for "
-        "shadows), %d interface draw calls, %lld instances\n",
+        "shadows), %d interface draw calls, %lld instances; quality %s\n",
         frames, window.drawableWidth(), window.drawableHeight(), 1000.0 * wall / frames, frames / wall,
-        st.drawCalls, st.shadowDrawCalls, ui.stats().drawCalls, static_cast<long long>(st.instances));
+        st.drawCalls, st.shadowDrawCalls, ui.stats().drawCalls, static_cast<long long>(st.instances),
+        qualityText().c_str());
   };
   while (!quit && !stop) {
     window.pollEvents([&](const WindowEvent& ev) {
@@ -143,6 +201,7 @@ int runWindowed(Engine& engine, const Options& o, const std::atomic<bool>& stop,
       if (ev.type == WindowEvent::Type::Resized) {
         Screen::setSize(window.drawableWidth(), window.drawableHeight());
         renderer.setViewport(window.drawableWidth(), window.drawableHeight());
+        applyQuality();
       }
       if (ev.type == WindowEvent::Type::KeyDown && ev.key == Key::F12 && !ev.repeat) screenshotNow = true;
       if (recorder) record(*recorder, ev, engine.clock().unscaledTime);
@@ -150,8 +209,28 @@ int runWindowed(Engine& engine, const Options& o, const std::atomic<bool>& stop,
     });
     if (script) script->beforeFrame(engine.clock().unscaledTime);
     auto now = std::chrono::steady_clock::now();
-    float dt = std::chrono::duration<float>(now - last).count();
+    const double wallDt = std::chrono::duration<double>(now - last).count();
+    float dt = static_cast<float>(wallDt);
     last = now;
+    // The first frame's time is the start-up, not the drawing.
+    if (frames > 0) {
+      if (mode == GraphicsMode::Auto && governor.frame(wallDt)) applyQuality();
+      statsTime += wallDt;
+      ++statsFrames;
+      if (o.stats && statsTime >= 1.0) {
+        const double n = static_cast<double>(statsFrames);
+        const double threadCpu = threadCpuSeconds(), processCpu = processCpuSeconds();
+        const FrameTimes times{statsTime / n, (threadCpu - statsThreadCpu) / n,
+                               (processCpu - statsProcessCpu) / n};
+        std::printf("%s\n",
+                    frameStatsLine(times, renderer.stats(), ui.stats().drawCalls, qualityText()).c_str());
+        std::fflush(stdout);
+        statsTime = 0.0;
+        statsFrames = 0;
+        statsThreadCpu = threadCpu;
+        statsProcessCpu = processCpu;
+      }
+    }
     // A screenshot run steps on the headless frame so it lands on the same moment every time; the moment
     // is counted in frame time, which runs on while a pause stops the game clock.
     if (!o.screenshot.empty()) dt = 1.0f / 60.0f;

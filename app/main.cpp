@@ -35,7 +35,9 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/render/RenderScene.h"
+#include "engine/render/RenderStats.h"
 #include "engine/store/SqliteSettingsStore.h"
+#include "frontend/PerformanceSet.h"
 #include "services/Constant.h"
 
 namespace {
@@ -63,6 +65,7 @@ constexpr float kHeadlessFrame = 1.0f / 60.0f;
 
 int runHeadless(engine::Engine& engine, const app::Options& o, app::ScriptPlayer* script) {
   const auto wallStart = std::chrono::steady_clock::now();
+  const double threadCpuStart = app::threadCpuSeconds(), processCpuStart = app::processCpuSeconds();
   double simulated = 0.0;
   long frames = 0;
   while (!g_stop) {
@@ -76,6 +79,15 @@ int runHeadless(engine::Engine& engine, const app::Options& o, app::ScriptPlayer
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   std::printf("simulated %.1f s in %.2f s (%.1fx real time), peak memory %.0f MiB\n", simulated, wall,
               wall > 0 ? simulated / wall : 0.0, peakMemoryMiB());
+  if (o.stats) {
+    const std::string quality =
+        std::string(frontend::PerformanceSet::name(frontend::PerformanceSet::stored())) +
+        " (headless: nothing drawn)";
+    const double n = frames > 0 ? static_cast<double>(frames) : 1.0;
+    const app::FrameTimes times{wall / n, (app::threadCpuSeconds() - threadCpuStart) / n,
+                                (app::processCpuSeconds() - processCpuStart) / n};
+    std::printf("%s\n", app::frameStatsLine(times, engine::RenderStats{}, 0, quality).c_str());
+  }
   return 0;
 }
 
@@ -162,6 +174,7 @@ int main(int argc, char** argv) {
 
   engine::SettingsStore::setCurrent(
       std::make_unique<engine::SqliteSettingsStore>(engine::SqliteSettingsStore::fileIn(dataDir)));
+  if (o.graphics) frontend::PerformanceSet::store(*o.graphics);
 
   engine::Engine engine;
   engine.system<engine::HttpPump>();

@@ -33,11 +33,13 @@
 #include "engine/platform/PlatformServices.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GLRenderer.h"
+#include "engine/render/GraphicsQuality.h"
 #include "engine/render/UIRenderer.h"
 #include "engine/store/SqliteSettingsStore.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputSystem.h"
 #include "engine/ui/Screen.h"
+#include "frontend/PerformanceSet.h"
 #include "services/Constant.h"
 
 extern "C" void gobble_sync_storage();
@@ -51,6 +53,9 @@ constexpr const char* kReportFile = "/tmp/match-report.json";
 // The page's default canvas size.
 constexpr int kWidth = 960;
 constexpr int kHeight = 540;
+// The graphics setting of a page that has stored none: software WebGL (a machine without a GPU, the
+// headless test browser) cannot draw the full look at a useful rate.
+constexpr engine::GraphicsMode kDefaultGraphics = engine::GraphicsMode::Low;
 
 // The SQLite file lives in the IndexedDB-backed folder; every save that reaches the file is copied to
 // the browser's storage at once, so closing or reloading the tab keeps it.
@@ -72,6 +77,8 @@ struct WebRun {
   engine::Window window;
   std::unique_ptr<engine::UIRenderer> ui;
   std::optional<app::ScriptPlayer> script;
+  engine::GraphicsMode graphics = kDefaultGraphics;
+  engine::AutoQuality governor{static_cast<int>(engine::autoQualitySteps().size())};
   double lastMs = 0;
   double fpsStartMs = 0;
   long fpsFrames = 0;
@@ -82,6 +89,14 @@ struct WebRun {
 };
 
 WebRun* g_run = nullptr;
+
+// The step the graphics setting draws at now. The browser paces the frames itself, so a step's
+// vertical sync has nothing to switch here.
+const engine::QualityStep& quality(const WebRun& run) {
+  if (run.graphics == engine::GraphicsMode::Low) return engine::lowQuality();
+  if (run.graphics == engine::GraphicsMode::High) return engine::highQuality();
+  return engine::autoQualitySteps()[static_cast<std::size_t>(run.governor.step())];
+}
 
 // A finished city match writes its report; the console gets it, one line, for whoever watches the page.
 void announceReport(WebRun& run) {
@@ -115,14 +130,18 @@ void frame() {
     if (ev.type == engine::WindowEvent::Type::Resized) {
       engine::Screen::setSize(run.window.drawableWidth(), run.window.drawableHeight());
       renderer.setViewport(run.window.drawableWidth(), run.window.drawableHeight());
+      quality(run).applyTo(renderer);
     }
     app::feedInput(input, ev);
   });
   if (run.script) run.script->beforeFrame(run.engine.clock().unscaledTime);
   const double now = emscripten_get_now();
   // A tab in the background gets no frames; coming back must not replay the missed time at once.
-  const float dt = static_cast<float>(std::min(0.1, (now - run.lastMs) / 1000.0));
+  const double wallDt = (now - run.lastMs) / 1000.0;
+  const float dt = static_cast<float>(std::min(0.1, wallDt));
   run.lastMs = now;
+  if (run.graphics == engine::GraphicsMode::Auto && run.governor.frame(wallDt))
+    quality(run).applyTo(renderer);
   run.engine.step(dt);
   run.stepMs += emscripten_get_now() - now;
   run.window.setTextInput(engine::ui::EventSystem::current().focusedField() != nullptr);
@@ -138,9 +157,15 @@ void frame() {
   ++run.fpsFrames;
   if (now - run.fpsStartMs >= 5000.0) {
     const engine::RenderStats& st = renderer.stats();
-    std::printf("gobble: %.1f fps at %dx%d, %.1f ms a frame in the game's own work (%d scene draw calls)\n",
-                run.fpsFrames * 1000.0 / (now - run.fpsStartMs), run.window.drawableWidth(),
-                run.window.drawableHeight(), run.stepMs / static_cast<double>(run.fpsFrames), st.drawCalls);
+    const std::string step(quality(run).name);
+    std::printf(
+        "gobble: %.1f fps at %dx%d, %.1f ms a frame in the game's own work (%d scene draw calls); graphics "
+        "%s, step %s, 3D at %dx%d%s\n",
+        run.fpsFrames * 1000.0 / (now - run.fpsStartMs), run.window.drawableWidth(),
+        run.window.drawableHeight(), run.stepMs / static_cast<double>(run.fpsFrames), st.drawCalls,
+        std::string(frontend::PerformanceSet::name(run.graphics)).c_str(), step.c_str(),
+        renderer.sceneWidth(), renderer.sceneHeight(),
+        renderer.shadowsEnabled() ? ", shadows" : ", no shadows");
     run.stepMs = 0;
     run.fpsStartMs = now;
     run.fpsFrames = 0;
@@ -184,6 +209,10 @@ int main(int argc, char** argv) {
 
   engine::SettingsStore::setCurrent(
       std::make_unique<BrowserSettingsStore>(engine::SqliteSettingsStore::fileIn(kSaveDir)));
+  // The graphics setting: the address's (remembered like the desktop's --graphics), else the stored one.
+  if (o.graphics) frontend::PerformanceSet::store(*o.graphics);
+  if (engine::SettingsStore::current().hasKey(frontend::PerformanceSet::kKey))
+    run->graphics = frontend::PerformanceSet::stored();
   engine::Engine& engine = run->engine;
   engine.system<engine::HttpPump>();
   engine::installHostKit(engine);
@@ -212,15 +241,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   engine::GLRenderer& renderer = engine.system<engine::GLRenderer>();
-  // The low-end graphics profile: no shadows. With software WebGL the shadow pass alone took most of a
-  // frame (3 frames a second over the whole city at 960 x 540, 20 to 35 without it).
-  renderer.setShadows(false);
   if (!renderer.init()) {
     std::printf("gobble: the renderer did not start; see the log\n");
     return 1;
   }
   engine::Screen::setSize(run->window.drawableWidth(), run->window.drawableHeight());
   renderer.setViewport(run->window.drawableWidth(), run->window.drawableHeight());
+  quality(*run).applyTo(renderer);
   run->ui = std::make_unique<engine::UIRenderer>();
   if (run->ui->init())
     renderer.addOverlayPass([ui = run->ui.get()](int w, int h) { ui->draw(w, h); });

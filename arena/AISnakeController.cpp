@@ -39,8 +39,8 @@ void AISnakeController::StartMove() {
   // A draw at the very centre has no direction; any unit vector serves.
   u = MathUtil::sqrMagnitude(u) > 1e-12f ? MathUtil::normalized(u) : Vec3(0.0f, 0.0f, 1.0f);
   writeHeading(Vec3(u.x, u.z, 0.0f));
-  const float first = Random::range(reaimMin, reaimMax);
-  const float every = Random::range(reaimMin, reaimMax);
+  const float first = Random::range(kReaimMin, kReaimMax);
+  const float every = Random::range(kReaimMin, kReaimMax);
   invokeRepeating("ChangeDirection", first, every, [this] { ChangeDirection(); });
 }
 
@@ -63,9 +63,9 @@ void AISnakeController::ChangeDirection() {
   float distance = 0.0f;
   // Without a player's head (the match was lost and the snake removed) every rival wanders.
   if (headingToPlayer(chase, distance)) {
-    if (distance > chaseDistance) {
+    if (distance > kChaseDistance) {
       turnTo(chase);
-      if (Random::value() < growChance && !over) {
+      if (Random::value() < kGrowChance && !over) {
         const int steps = static_cast<int>(Random::range(1.0f, 4.0f));
         SnakeStateManager* state = snakeStateManager.get();
         SnakeController* body = snakeController.get();
@@ -74,7 +74,7 @@ void AISnakeController::ChangeDirection() {
         const std::size_t longest = static_cast<std::size_t>(SnakeStateManager::kMaxSnakeLength) + 2;
         int grown = 0;
         for (int i = 0; i < steps && state && body && body->bodyParts.size() < longest; ++i, ++grown) {
-          state->setCurrentSnakeLevel(state->currentSnakeLevel() + levelPerGrowth);
+          state->setCurrentSnakeLevel(state->currentSnakeLevel() + kLevelPerGrowth);
           body->IncreaseLength();
         }
         if (grown > 0)
@@ -83,7 +83,7 @@ void AISnakeController::ChangeDirection() {
       }
       return;
     }
-    if (Random::value() < chaseChance && !over) return turnTo(chase);
+    if (Random::value() < kChaseChance && !over) return turnTo(chase);
   }
   const Vec3 w = Random::onUnitSphere();
   turnTo(Vec3(w.x, w.y, 0.0f));
@@ -95,7 +95,7 @@ void AISnakeController::NegativeDirection() {
 }
 
 void AISnakeController::turnTo(const Vec3& heading) {
-  smoothChangeDirectionRoutine = startRoutine(SmoothChangeDirection(heading, turnSeconds));
+  smoothChangeDirectionRoutine = startRoutine(SmoothChangeDirection(heading, kTurnSeconds));
 }
 
 void AISnakeController::writeHeading(const Vec3& heading) {

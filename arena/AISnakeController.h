@@ -22,13 +22,13 @@ class SnakeStateManager;
 // controller's moveDirection as (ground x, ground z, 0); their length scales the speed.
 class AISnakeController : public engine::Component {
  public:
-  static constexpr float chaseDistance = 40.0f;
-  static constexpr float chaseChance = 0.35f;
-  static constexpr float growChance = 0.6f;
-  static constexpr float levelPerGrowth = 5.0f;
-  static constexpr float turnSeconds = 1.2f;
-  static constexpr float reaimMin = 2.0f;
-  static constexpr float reaimMax = 6.0f;
+  static constexpr float kChaseDistance = 40.0f;
+  static constexpr float kChaseChance = 0.35f;
+  static constexpr float kGrowChance = 0.6f;
+  static constexpr float kLevelPerGrowth = 5.0f;
+  static constexpr float kTurnSeconds = 1.2f;
+  static constexpr float kReaimMin = 2.0f;
+  static constexpr float kReaimMax = 6.0f;
 
   engine::Handle<SnakeController> snakeController;
   engine::Handle<SnakeStateManager> snakeStateManager;

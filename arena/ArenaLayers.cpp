@@ -7,15 +7,10 @@ namespace arena {
 using engine::PhysicsLayers;
 
 void ArenaLayers::define() {
-  PhysicsLayers::define(Prop, "Prop");
-  PhysicsLayers::define(Snake, "Snake");
-  PhysicsLayers::define(Wall, "Wall");
-  PhysicsLayers::define(SnakeSegment, "SnakeSegment");
-
-  PhysicsLayers::meetOnly(Prop, bit(Snake));
-  PhysicsLayers::meetOnly(Snake, bit(Prop) | bit(Snake) | bit(Wall) | bit(SnakeSegment));
-  PhysicsLayers::meetOnly(Wall, bit(Snake));
-  PhysicsLayers::meetOnly(SnakeSegment, bit(Snake));
+  PhysicsLayers::defineTable({{Prop, "Prop", {Snake}},
+                              {Snake, "Snake", {Prop, Snake, Wall, SnakeSegment}},
+                              {Wall, "Wall", {Snake}},
+                              {SnakeSegment, "SnakeSegment", {Snake}}});
 }
 
 }  // namespace arena

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-
 namespace arena {
 
 // The arena's physics layers and which of them meet. Indices sit above the city's (20 to 26), so
@@ -25,8 +23,6 @@ struct ArenaLayers {
   // Names the layers and sets their rows of the collision matrix. Layers are process-wide and a test
   // may reset them, so every arena scene (and test) calls this; calling it again changes nothing.
   static void define();
-
-  static std::uint32_t bit(int layer) { return 1u << layer; }
 };
 
 }  // namespace arena

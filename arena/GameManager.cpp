@@ -127,7 +127,7 @@ std::string GameManager::pickName() const {
     if (!parent || !parent->transform()->find(candidate)) return candidate;
   }
   Log::warning("无法找到唯一的名称，达到最大重试次数。");
-  return fallbackName;
+  return kFallbackName;
 }
 
 void GameManager::SpawnEnemy(float playerLevel) {
@@ -176,7 +176,7 @@ void GameManager::spawn(float playerLevel, int minOffset, int maxOffset) {
 }
 
 Vec3 GameManager::GetRandomPosition(Vec3 center, float maxDistance, float minDistance, Vec3 playerPosition) {
-  for (int i = 0; i < spawnAttempts; ++i) {
+  for (int i = 0; i < kSpawnAttempts; ++i) {
     Vec3 p = center + engine::Random::insideUnitSphere() * maxDistance;
     p.y = 0.0f;
     if (glm::distance(p, playerPosition) > minDistance && glm::distance(p, center) <= maxDistance) return p;
@@ -202,7 +202,7 @@ void GameManager::GameStart() {
     Log::warning("GameManager: no reward manager; the level offer is skipped");
   isPlaying = true;
   cancelInvoke("OpenRewardPanel");
-  invokeRepeating("OpenRewardPanel", firstOfferSeconds, offerEverySeconds, [this] { OpenRewardPanel(); });
+  invokeRepeating("OpenRewardPanel", kFirstOfferSeconds, kOfferEverySeconds, [this] { OpenRewardPanel(); });
 }
 
 engine::Routine GameManager::Countdown() {
@@ -245,7 +245,7 @@ void GameManager::OpenRewardPanel() {
 int GameManager::playerScore() const {
   const LeaderboardManager* board = LeaderboardManager::instance;
   if (!board) return 0;
-  auto it = board->leaderboard.find(LeaderboardManager::playerName);
+  auto it = board->leaderboard.find(LeaderboardManager::kPlayerName);
   return it == board->leaderboard.end() ? 0 : LeaderboardManager::truncatedLevel(it->second);
 }
 
@@ -294,7 +294,7 @@ void GameManager::GameOver() {
   }
   coinsPaid_ += payCoins(S);
   if (engine::ui::Text* t = resultText.get()) {
-    t->setText(isWin ? winTitle : lossTitle);
+    t->setText(isWin ? kWinTitle : kLossTitle);
     t->setColor(isWin ? engine::Color::fromBytes(255, 213, 79) : engine::Color::fromBytes(255, 138, 128));
   }
   if (engine::ui::Text* t = coinsPaidText.get()) t->setText("+" + std::to_string(coinsPaid_));

@@ -22,9 +22,9 @@ class SnakeCollisionManager;
 class GameManager : public engine::Component {
  public:
   static GameManager* instance;
-  static constexpr float firstOfferSeconds = 15.0f;
-  static constexpr float offerEverySeconds = 25.0f;
-  static constexpr int spawnAttempts = 20;
+  static constexpr float kFirstOfferSeconds = 15.0f;
+  static constexpr float kOfferEverySeconds = 25.0f;
+  static constexpr int kSpawnAttempts = 20;
 
   std::vector<std::string> enemyHeads;  // head templates
   engine::Handle<engine::GameObject> player;
@@ -49,11 +49,11 @@ class GameManager : public engine::Component {
   // The end board's result line and the coins the match paid (scene widgets; optional).
   engine::Handle<engine::ui::Text> resultText;
   engine::Handle<engine::ui::Text> coinsPaidText;
-  static constexpr const char* winTitle = "时间到，挑战成功！";
-  static constexpr const char* lossTitle = "你被吃掉了";
+  static constexpr const char* kWinTitle = "时间到，挑战成功！";
+  static constexpr const char* kLossTitle = "你被吃掉了";
   static const std::array<std::string, 41> rivalNames;
   std::vector<std::string> possibleNames{rivalNames.begin(), rivalNames.end()};
-  static constexpr const char* fallbackName = "SuperIK";
+  static constexpr const char* kFallbackName = "SuperIK";
 
   GameManager();
 

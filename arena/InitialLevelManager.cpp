@@ -89,7 +89,7 @@ void InitialLevelManager::start() {
 }
 
 std::int64_t InitialLevelManager::Price(std::int64_t level) {
-  return pricePerLevel * std::max<std::int64_t>(level, 1);
+  return kPricePerLevel * std::max<std::int64_t>(level, 1);
 }
 
 std::string InitialLevelManager::PriceLabel(std::int64_t price) {

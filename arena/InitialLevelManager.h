@@ -17,7 +17,7 @@ class SnakeController;
 // are short, for a rewarded video), coin and diamond grants, and the menu snake kept in step.
 class InitialLevelManager : public engine::Component {
  public:
-  static constexpr std::int64_t pricePerLevel = 800;
+  static constexpr std::int64_t kPricePerLevel = 800;
 
   engine::Handle<engine::GameObject> player;
   engine::Handle<SnakeStateManager> snakeStateManager;

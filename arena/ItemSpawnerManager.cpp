@@ -30,7 +30,7 @@ void ItemSpawnerManager::start() {
 }
 
 void ItemSpawnerManager::update() {
-  if (feedCount < refreshThreshold) spawnItemsRoutine = startRoutine(SpawnItems());
+  if (feedCount < kRefreshThreshold) spawnItemsRoutine = startRoutine(SpawnItems());
 }
 
 engine::Routine ItemSpawnerManager::SpawnItems() {
@@ -49,7 +49,7 @@ engine::Routine ItemSpawnerManager::SpawnItems() {
 void ItemSpawnerManager::spawn(int count, const std::string& templ, bool feed, int& counter) {
   PoolMgr& pool = PoolMgr::Instance();
   for (int i = 0; i < count; ++i) {
-    const Vec3 at = GetRandomPositionWithDistanceCheck(keepClearDistance);
+    const Vec3 at = GetRandomPositionWithDistanceCheck(kEepClearDistance);
     const std::string& name =
         feed ? feedTemplates[static_cast<std::size_t>(engine::Random::range(0, 3))] : templ;
     // A template the catalogue could not give was reported at start-up; it is counted as placed, as the
@@ -72,7 +72,7 @@ Vec3 ItemSpawnerManager::GetRandomPositionWithDistanceCheck(float distanceThresh
   const Vec3 player = head->transform()->position();
   Vec3 at = GetRandomPosition();
   int tested = 1;
-  while (engine::MathUtil::distance(at, player) < distanceThreshold && tested < candidatesPerItem) {
+  while (engine::MathUtil::distance(at, player) < distanceThreshold && tested < kCandidatesPerItem) {
     at = GetRandomPosition();
     ++tested;
   }

@@ -19,9 +19,9 @@ namespace arena {
 // contact handling lowers the counters; items come from and return to the pool.
 class ItemSpawnerManager : public engine::Component {
  public:
-  static constexpr int refreshThreshold = 700;
-  static constexpr float keepClearDistance = 35.0f;
-  static constexpr int candidatesPerItem = 20;
+  static constexpr int kRefreshThreshold = 700;
+  static constexpr float kEepClearDistance = 35.0f;
+  static constexpr int kCandidatesPerItem = 20;
 
   std::array<std::string, 3> feedTemplates;
   std::string magnetTemplate, shieldTemplate, speedUpTemplate;

@@ -55,8 +55,8 @@ void LeaderboardManager::onDestroy() {
   if (instance == this) instance = nullptr;
 }
 
-void LeaderboardManager::AddPlayerToLeaderboard(const std::string& playerName, float playerLevel) {
-  leaderboard[playerName] = playerLevel;
+void LeaderboardManager::AddPlayerToLeaderboard(const std::string& name, float playerLevel) {
+  leaderboard[name] = playerLevel;
   UpdateInGameLeaderboardText();
 }
 
@@ -96,7 +96,7 @@ void LeaderboardManager::UpdateInGameLeaderboardText() {
 // change hands as the order changes, so both the picture and the tint are set every time.
 void LeaderboardManager::paintRank(engine::ui::Image* img, const std::string& name) const {
   if (!img) return;
-  if (name == playerName) {
+  if (name == kPlayerName) {
     if (!playerSprite.empty()) img->setSprite(playerSprite);
     img->setColor(engine::Color::white);
     return;
@@ -109,7 +109,8 @@ void LeaderboardManager::paintRank(engine::ui::Image* img, const std::string& na
 void LeaderboardManager::UpdateEndGameLeaderboard() {
   newBest_ = false;
   const auto entries = sortedEntries();
-  auto it = std::find_if(entries.begin(), entries.end(), [](const auto& e) { return e.first == playerName; });
+  auto it =
+      std::find_if(entries.begin(), entries.end(), [](const auto& e) { return e.first == kPlayerName; });
   if (it == entries.end()) {
     engine::Log::warning(
         "LeaderboardManager: the player \"玩家\" is not on the leaderboard; no best score is kept");

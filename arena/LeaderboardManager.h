@@ -19,7 +19,7 @@ namespace arena {
 class LeaderboardManager : public engine::Component {
  public:
   static LeaderboardManager* instance;
-  static constexpr const char* playerName = "玩家";
+  static constexpr const char* kPlayerName = "玩家";
 
   // One entry per distinct name; a dead snake keeps its last level until the scene ends.
   std::map<std::string, float> leaderboard;
@@ -38,7 +38,7 @@ class LeaderboardManager : public engine::Component {
   // Shown on the end table when the match set a new best score, hidden otherwise.
   engine::Handle<engine::GameObject> newBestMark;
 
-  void AddPlayerToLeaderboard(const std::string& playerName, float playerLevel);
+  void AddPlayerToLeaderboard(const std::string& name, float playerLevel);
   void UpdateInGameLeaderboardText();
   void UpdateEndGameLeaderboard();
 

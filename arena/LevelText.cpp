@@ -5,6 +5,7 @@
 #include "arena/CameraFollow.h"
 #include "arena/LeaderboardManager.h"
 #include "arena/SnakeStateManager.h"
+#include "arena/VisibilityManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -98,7 +99,8 @@ void LevelText::Refresh() {
 void LevelText::lateUpdate() {
   Refresh();
   transform()->setRotation(initialRotation);
-  Place();
+  // Size and panel cover only matter to a drawn frame; measuring the panels is most of the cost.
+  if (VisibilityManager::ViewsDrawn()) Place();
 }
 
 }  // namespace arena

@@ -44,12 +44,12 @@ void ProfileManager::InitProfile() {
   snakeMagnetLevel = checkedLevel("snakeMagnetLevel", playedUpgradeLevel, 0, kMaxUpgradeLevel);
   currentskin = GetStringProfile("currentskin");
   if (storedAsOtherType("currentskin")) warnOnce("currentskin", "not stored as a string; reads as empty");
-  for (int i = 0; i < achievementCount; ++i) {
+  for (int i = 0; i < kAchievementCount; ++i) {
     const std::string key = "achievementUnlocked_" + std::to_string(i);
     achievementUnlocked[static_cast<std::size_t>(i)] =
         readFlag(key, readInt(key, &ProfileManager::GetAchievementUnlocked));
   }
-  for (int i = 0; i < achievementCount; ++i) {
+  for (int i = 0; i < kAchievementCount; ++i) {
     const std::string key = "rewardCollection_" + std::to_string(i);
     rewardCollection[static_cast<std::size_t>(i)] =
         readFlag(key, readInt(key, &ProfileManager::GetAchievementUnlocked));
@@ -100,9 +100,9 @@ void ProfileManager::SetStringProfile(const std::string& Key, const std::string&
 
 void ProfileManager::SetAchievementUnlocked(const std::string& Key, int index, bool unlocked) {
   // Only the 15 achievement keys exist; any other index would create a key nothing reads.
-  if (index < 0 || index >= achievementCount) {
+  if (index < 0 || index >= kAchievementCount) {
     engine::Log::error("SetAchievementUnlocked: index " + std::to_string(index) + " of \"" + Key +
-                       "\" is outside 0.." + std::to_string(achievementCount - 1) + "; nothing written");
+                       "\" is outside 0.." + std::to_string(kAchievementCount - 1) + "; nothing written");
     return;
   }
   const std::string full = Key + "_" + std::to_string(index);

@@ -15,7 +15,7 @@ namespace arena {
 // store write, an immediate save and a full reload, so the cache always matches the store.
 class ProfileManager : public engine::Component {
  public:
-  static constexpr int achievementCount = 15;
+  static constexpr int kAchievementCount = 15;
   static ProfileManager* instance;
 
   bool music = false;
@@ -26,8 +26,8 @@ class ProfileManager : public engine::Component {
   std::int32_t diamond = 0;
   std::int32_t coin = 0;
   std::int32_t bestScore = 0;
-  std::array<bool, achievementCount> achievementUnlocked{};
-  std::array<bool, achievementCount> rewardCollection{};
+  std::array<bool, kAchievementCount> achievementUnlocked{};
+  std::array<bool, kAchievementCount> rewardCollection{};
   std::string currentskin;
 
   // Loads every key in a fixed order, creating missing ones with their defaults (not saved).

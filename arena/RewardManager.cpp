@@ -176,7 +176,7 @@ void RewardManager::OpenRewardPanel(const std::string& Type) {
       Log::info(tip);
       if (engine::ui::Button* b = rm->YesButton.get()) b->setInteractable(false);
       rm->closeRoutine.cancel();
-      rm->closeRoutine = rm->startRoutine(rm->Close(grantedCloseSeconds));
+      rm->closeRoutine = rm->startRoutine(rm->Close(kGrantedCloseSeconds));
     });
   });
 }

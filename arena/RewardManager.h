@@ -26,7 +26,7 @@ namespace arena {
 class RewardManager : public engine::Component {
  public:
   static RewardManager* Instance;
-  static constexpr float grantedCloseSeconds = 0.5f;
+  static constexpr float kGrantedCloseSeconds = 0.5f;
 
   engine::Handle<engine::GameObject> RewardPanel;
   engine::Handle<engine::ui::Button> YesButton;

@@ -22,6 +22,7 @@
 #include "engine/math/MathUtil.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsLayers.h"
 
 namespace arena {
 
@@ -115,7 +116,7 @@ void SnakeCollisionManager::findParts() {
   if (!itemSpawnerManager)
     itemSpawnerManager = engine::Engine::current().findObjectOfType<ItemSpawnerManager>();
   if (!headCollider_) headCollider_ = head->getComponentInChildren<Collider>(true);
-  propMask_ = ArenaLayers::bit(ArenaLayers::Prop);
+  propMask_ = engine::PhysicsLayers::maskOf(ArenaLayers::Prop);
 }
 
 void SnakeCollisionManager::onTriggerEnter(Collider& other) {
@@ -173,92 +174,104 @@ void SnakeCollisionManager::EatFeed(Collider& collider, float level) {
 
 // ---- power-ups ----
 
+namespace {
+// What tells the power-ups apart besides their state: the effect shown on the head and the spawner's
+// count of that kind of pickup on the field. In PowerUp order.
+struct PowerUpFacts {
+  const char* fx;
+  int ItemSpawnerManager::*onField;
+};
+constexpr PowerUpFacts kPowerUps[] = {{"Magnet", &ItemSpawnerManager::magnetCount},
+                                      {"Shield", &ItemSpawnerManager::shieldCount},
+                                      {"SpeedUp", &ItemSpawnerManager::speedUpCount}};
+}  // namespace
+
 engine::Routine SnakeCollisionManager::EatMagnet(Collider& collider) {
-  return magnetRoutine(collider.gameObject());
+  return powerUp(PowerUp::Magnet, isEatingMagnet, temporaryMagnetFX, &eatMagnetRoutine,
+                 collider.gameObject());
 }
 
 engine::Routine SnakeCollisionManager::Magnet() {
-  return magnetRoutine(nullptr);
-}
-
-engine::Routine SnakeCollisionManager::magnetRoutine(GameObject* pickup) {
-  if (isEatingMagnet) co_return;
-  isEatingMagnet = true;
-  temporaryMagnetFX = showFX("Magnet");
-  if (SnakeStateManager* s = snakeStateManager.get()) s->isMagnet = true;
-  if (pickup) {
-    if (ItemSpawnerManager* spawner = itemSpawnerManager.get()) spawner->magnetCount -= 1;
-    PoolMgr::Instance().Push(pickup);
-  }
-  if (isPlayer()) playCue(Cue::Prop);
-  const float end = Time::time() + powerUpSeconds;
-  while (Time::time() < end) {
-    const SnakeStateManager* s = snakeStateManager.get();
-    const float range = s ? s->magneticRange : 0.0f;
-    const Vec3 at = transform()->position();
-    const float step = Time::fixedDeltaTime() * magnetPullPerFixedStep;
-    if (range > 0.0f && propMask_ != 0)
-      for (Collider* c : engine::Physics::overlapSphere(at, range, propMask_)) {
-        engine::Transform* t = c->transform();
-        t->setPosition(MathUtil::moveTowards(t->position(), at, step));
-      }
-    co_await engine::nextFrame();
-    co_await engine::nextFrame();
-  }
-  pushEffect(temporaryMagnetFX);
-  if (SnakeStateManager* s = snakeStateManager.get()) s->isMagnet = false;
-  isEatingMagnet = false;
-  eatMagnetRoutine.cancel();
+  return powerUp(PowerUp::Magnet, isEatingMagnet, temporaryMagnetFX, &eatMagnetRoutine, nullptr);
 }
 
 engine::Routine SnakeCollisionManager::EatShield(Collider& collider) {
-  if (isEatingShield) co_return;
-  isEatingShield = true;
-  temporaryShieldFX = showFX("Shield");
-  if (SnakeStateManager* s = snakeStateManager.get()) s->isShield = true;
-  if (ItemSpawnerManager* spawner = itemSpawnerManager.get()) spawner->shieldCount -= 1;
-  PoolMgr::Instance().Push(collider.gameObject());
-  if (isPlayer()) playCue(Cue::Prop);
-  co_await engine::waitSeconds(powerUpSeconds);
-  pushEffect(temporaryShieldFX);
-  if (SnakeStateManager* s = snakeStateManager.get()) s->isShield = false;
-  isEatingShield = false;
-  eatShieldRoutine.cancel();
-}
-
-engine::Routine SnakeCollisionManager::EatSpeedUp(Collider& collider) {
-  if (isEatingSpeedUp) co_return;
-  isEatingSpeedUp = true;
-  temporarySpeedUpFX = showFX("SpeedUp");
-  if (SnakeStateManager* s = snakeStateManager.get()) {
-    s->isSpeedUp = true;
-    s->currentmoveSpeed *= speedUpFactor;
-    s->currentnodeMoveSpeed *= speedUpFactor;
-  }
-  if (ItemSpawnerManager* spawner = itemSpawnerManager.get()) spawner->speedUpCount -= 1;
-  PoolMgr::Instance().Push(collider.gameObject());
-  if (isPlayer()) playCue(Cue::Prop);
-  co_await engine::waitSeconds(powerUpSeconds);
-  if (GameObject* fx = temporarySpeedUpFX.get()) fx->setActive(false);
-  if (SnakeStateManager* s = snakeStateManager.get()) {
-    s->currentmoveSpeed /= speedUpFactor;
-    s->currentnodeMoveSpeed /= speedUpFactor;
-    s->isSpeedUp = false;
-  }
-  isEatingSpeedUp = false;
-  eatSpeedUpRoutine.cancel();
+  return powerUp(PowerUp::Shield, isEatingShield, temporaryShieldFX, &eatShieldRoutine,
+                 collider.gameObject());
 }
 
 engine::Routine SnakeCollisionManager::Shield() {
-  if (isShield) co_return;
-  isShield = true;
-  namedShieldFX_ = showFX("Shield");
-  if (SnakeStateManager* s = snakeStateManager.get()) s->isShield = true;
+  return powerUp(PowerUp::Shield, isShield, namedShieldFX_, nullptr, nullptr);
+}
+
+engine::Routine SnakeCollisionManager::EatSpeedUp(Collider& collider) {
+  return powerUp(PowerUp::SpeedUp, isEatingSpeedUp, temporarySpeedUpFX, &eatSpeedUpRoutine,
+                 collider.gameObject());
+}
+
+void SnakeCollisionManager::setPowerUp(PowerUp kind, bool on) {
+  SnakeStateManager* s = snakeStateManager.get();
+  if (!s) return;
+  switch (kind) {
+    case PowerUp::Magnet:
+      s->isMagnet = on;
+      break;
+    case PowerUp::Shield:
+      s->isShield = on;
+      break;
+    case PowerUp::SpeedUp:
+      s->isSpeedUp = on;
+      if (on) {
+        s->currentmoveSpeed *= kSpeedUpFactor;
+        s->currentnodeMoveSpeed *= kSpeedUpFactor;
+      } else {
+        s->currentmoveSpeed /= kSpeedUpFactor;
+        s->currentnodeMoveSpeed /= kSpeedUpFactor;
+      }
+      break;
+  }
+}
+
+engine::Routine SnakeCollisionManager::powerUp(PowerUp kind, bool& busy, engine::Handle<GameObject>& fx,
+                                               engine::RoutineHandle* handle, GameObject* pickup) {
+  if (busy) co_return;
+  busy = true;
+  const PowerUpFacts& facts = kPowerUps[static_cast<std::size_t>(kind)];
+  fx = showFX(facts.fx);
+  setPowerUp(kind, true);
+  if (pickup) {
+    if (ItemSpawnerManager* spawner = itemSpawnerManager.get()) spawner->*facts.onField -= 1;
+    PoolMgr::Instance().Push(pickup);
+  }
   if (isPlayer()) playCue(Cue::Prop);
-  co_await engine::waitSeconds(powerUpSeconds);
-  pushEffect(namedShieldFX_);
-  if (SnakeStateManager* s = snakeStateManager.get()) s->isShield = false;
-  isShield = false;
+  if (kind == PowerUp::Magnet) {
+    // Every second frame, pulls the props in range a step towards the head.
+    const float end = Time::time() + kPowerUpSeconds;
+    while (Time::time() < end) {
+      const SnakeStateManager* s = snakeStateManager.get();
+      const float range = s ? s->magneticRange : 0.0f;
+      const Vec3 at = transform()->position();
+      const float step = Time::fixedDeltaTime() * kMagnetPullPerFixedStep;
+      if (range > 0.0f && propMask_ != 0)
+        for (Collider* c : engine::Physics::overlapSphere(at, range, propMask_)) {
+          engine::Transform* t = c->transform();
+          t->setPosition(MathUtil::moveTowards(t->position(), at, step));
+        }
+      co_await engine::nextFrame();
+      co_await engine::nextFrame();
+    }
+  } else {
+    co_await engine::waitSeconds(kPowerUpSeconds);
+  }
+  // The speed-up effect is switched off where it is, as FXInit does; the others go back to the pool.
+  if (kind == PowerUp::SpeedUp) {
+    if (GameObject* g = fx.get()) g->setActive(false);
+  } else {
+    pushEffect(fx);
+  }
+  setPowerUp(kind, false);
+  busy = false;
+  if (handle) handle->cancel();
 }
 
 void SnakeCollisionManager::pushEffect(engine::Handle<GameObject>& fx) {
@@ -296,17 +309,17 @@ void SnakeCollisionManager::CollisionWall(Collider& collider) {
   const Vec3 head = transform()->position();
   Vec3 target;
   if (collider.gameObject()->compareTag("Wall")) {
-    target = head - transform()->forward() * wallKnockBack;
+    target = head - transform()->forward() * kWallKnockBack;
     if (AISnakeController* ai = aISnakeController.get()) ai->NegativeDirection();
   } else {
     Vec3 away = head - collider.transform()->position();
     // Two volumes at the very same point have no direction between them: back off along the heading.
     away = MathUtil::sqrMagnitude(away) > 1e-12f ? MathUtil::normalized(away) : -transform()->forward();
-    target = head + away * snakeKnockBack;
+    target = head + away * kSnakeKnockBack;
     if (AISnakeController* ai = aISnakeController.get()) ai->ChangeDirection();
   }
   target.y = head.y;
-  collisionWallRoutine = startRoutine(MoveToTargetPosition(target, knockBackSeconds));
+  collisionWallRoutine = startRoutine(MoveToTargetPosition(target, kNockBackSeconds));
 }
 
 engine::Routine SnakeCollisionManager::MoveToTargetPosition(Vec3 targetPosition, float smoothTime) {

@@ -28,12 +28,12 @@ class SnakeStateManager;
 // start on the player's snake (callMethod("Shield") or startRoutine(Shield())).
 class SnakeCollisionManager : public engine::Component {
  public:
-  static constexpr float powerUpSeconds = 3.0f;
-  static constexpr float speedUpFactor = 1.5f;
-  static constexpr float magnetPullPerFixedStep = 5.0f;  // times the fixed step, per pull
-  static constexpr float wallKnockBack = 3.0f;
-  static constexpr float snakeKnockBack = 2.5f;
-  static constexpr float knockBackSeconds = 0.2f;
+  static constexpr float kPowerUpSeconds = 3.0f;
+  static constexpr float kSpeedUpFactor = 1.5f;
+  static constexpr float kMagnetPullPerFixedStep = 5.0f;  // times the fixed step, per pull
+  static constexpr float kWallKnockBack = 3.0f;
+  static constexpr float kSnakeKnockBack = 2.5f;
+  static constexpr float kNockBackSeconds = 0.2f;
 
   engine::Handle<SnakeStateManager> snakeStateManager;
   engine::Handle<SnakeController> snakeController;
@@ -81,8 +81,14 @@ class SnakeCollisionManager : public engine::Component {
   void playCue(Cue cue) const;
   void vibrateCue() const;
   engine::GameObject* showFX(const std::string& name) const;
-  // The magnet: EatMagnet with its pickup, Magnet without one.
-  engine::Routine magnetRoutine(engine::GameObject* pickup);
+  enum class PowerUp { Magnet, Shield, SpeedUp };
+  // Switches a power-up's state on the snake on or off (the speed-up also scales both speeds).
+  void setPowerUp(PowerUp kind, bool on);
+  // The routine every power-up runs, eaten (with the pickup, which leaves the field) or granted (none):
+  // `busy` keeps a second one of its kind out, `fx` holds its effect on the head, `handle` (when there
+  // is one) is the routine's own and is let go at the end.
+  engine::Routine powerUp(PowerUp kind, bool& busy, engine::Handle<engine::GameObject>& fx,
+                          engine::RoutineHandle* handle, engine::GameObject* pickup);
   void pushEffect(engine::Handle<engine::GameObject>& fx);
 
   // Marks an eaten rival's root for destruction once this physics step's contacts were delivered.

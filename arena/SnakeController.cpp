@@ -166,51 +166,68 @@ struct RootPose {
   Vec3 position(const Transform* t) const { return Vec3(toWorld * glm::vec4(t->localPosition(), 1.0f)); }
   Quat rotationOf(const Transform* t) const { return rotation * t->localRotation(); }
   void set(Transform* t, const Vec3& worldPos, const Quat& worldRot) const {
-    t->setLocalPosition(Vec3(toLocal * glm::vec4(worldPos, 1.0f)));
-    t->setLocalRotation(inverseRotation * worldRot);
+    t->setLocalPositionAndRotation(Vec3(toLocal * glm::vec4(worldPos, 1.0f)), inverseRotation * worldRot);
   }
 };
 
-}  // namespace
+// The segments' world poses, then the targets: each a spacing behind the segment before it (the first
+// is the head's position). A segment that is not a direct child of the root reads its own pose.
+struct PartPoses {
+  std::vector<Vec3>& positions;
+  std::vector<Quat>& rotations;
+};
 
-void SnakeController::UpdateTargetPositions() {
+void fillTargets(SnakeController& snake, const Transform* r, const RootPose& pose, PartPoses poses) {
+  std::vector<Vec3>& targetPositions = snake.targetPositions;
+  const auto& bodyParts = snake.bodyParts;
   targetPositions.clear();
-  const float spacing = snakeStateManager ? snakeStateManager->bodyPartDistance : 0.0f;
-  const Transform* r = root();
-  const RootPose pose(r);
+  poses.positions.resize(bodyParts.size());
+  poses.rotations.resize(bodyParts.size());
+  const float spacing = snake.snakeStateManager ? snake.snakeStateManager->bodyPartDistance : 0.0f;
   const Transform* previous = nullptr;
   for (std::size_t i = 0; i < bodyParts.size(); ++i) {
     if (i == 0) {
-      targetPositions.push_back(transform()->position());
+      targetPositions.push_back(snake.transform()->position());
     } else if (previous && previous->parent() == r) {
-      targetPositions.push_back(pose.position(previous) -
-                                MathUtil::forward(pose.rotationOf(previous)) * spacing);
+      targetPositions.push_back(poses.positions[i - 1] - MathUtil::forward(poses.rotations[i - 1]) * spacing);
     } else if (previous) {
       targetPositions.push_back(previous->position() - previous->forward() * spacing);
     } else {
       targetPositions.push_back(targetPositions.back());
     }
-    GameObject* part = bodyParts[i].get();
+    GameObject* part = bodyParts[i].peek();
     previous = part ? part->transform() : nullptr;
+    if (previous && previous->parent() == r) {
+      poses.positions[i] = pose.position(previous);
+      poses.rotations[i] = pose.rotationOf(previous);
+    }
   }
 }
 
+}  // namespace
+
+void SnakeController::UpdateTargetPositions() {
+  const Transform* r = root();
+  fillTargets(*this, r, RootPose(r), {partPositions_, partRotations_});
+}
+
 void SnakeController::UpdateBodyParts() {
-  UpdateTargetPositions();
+  // The targets and poses are taken before any segment moves, so one reading serves both passes.
+  const Transform* r = root();
+  const RootPose pose(r);
+  fillTargets(*this, r, pose, {partPositions_, partRotations_});
   const SnakeStateManager* state = snakeStateManager.get();
   if (!state) return;
   const float dt = engine::Time::fixedDeltaTime();
   const float turn = MathUtil::clamp01(state->currentnodeRotationSpeed * dt);
   const float reach = state->currentnodeMoveSpeed * dt;
-  const Transform* r = root();
-  const RootPose pose(r);
   for (std::size_t i = 0; i < bodyParts.size() && i < targetPositions.size(); ++i) {
-    GameObject* part = bodyParts[i].get();
+    GameObject* part = bodyParts[i].peek();
     if (!part) continue;
     Transform* t = part->transform();
     const bool direct = t->parent() == r;
-    const Vec3 pos = direct ? pose.position(t) : t->position();
-    const Quat current = direct ? pose.rotationOf(t) : t->rotation();
+    const Vec3 pos = direct ? partPositions_[i] : t->position();
+    const Quat current = direct ? partRotations_[i] : t->rotation();
     const Vec3 target = targetPositions[i];
     const Quat rot = MathUtil::slerp(current, MathUtil::lookRotation(target - pos), turn);
     const Vec3 next = MathUtil::moveTowards(pos, target, reach);

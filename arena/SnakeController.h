@@ -83,6 +83,9 @@ class SnakeController : public engine::Component {
   engine::GameObject* takePart(const std::string& templ, const engine::Vec3& pos, const engine::Quat& rot);
   engine::Transform* root() const;
   void popBack();
+  // World poses of the segments as the targets were taken, reused by the step that moves them.
+  std::vector<engine::Vec3> partPositions_;
+  std::vector<engine::Quat> partRotations_;
 };
 
 }  // namespace arena

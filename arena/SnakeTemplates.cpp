@@ -50,18 +50,18 @@ struct Look {
 
 const std::vector<Look>& looks() {
   static const std::vector<Look> all{
-      {kPlayerLook, Color(0.18f, 0.62f, 0.98f, 1.0f), Color(0.95f, 0.98f, 1.0f, 1.0f),
-       Color(0.08f, 0.10f, 0.20f, 1.0f)},
-      {"Snake1", Color(0.36f, 0.80f, 0.28f, 1.0f), Color(0.93f, 0.95f, 0.45f, 1.0f),
-       Color(0.10f, 0.18f, 0.05f, 1.0f)},
-      {"Snake2", Color(0.98f, 0.55f, 0.12f, 1.0f), Color(1.0f, 0.88f, 0.55f, 1.0f),
-       Color(0.25f, 0.10f, 0.02f, 1.0f)},
-      {"Snake3", Color(0.62f, 0.34f, 0.90f, 1.0f), Color(0.96f, 0.78f, 1.0f, 1.0f),
-       Color(0.16f, 0.05f, 0.25f, 1.0f)},
-      {"Snake4", Color(0.95f, 0.30f, 0.42f, 1.0f), Color(1.0f, 0.80f, 0.82f, 1.0f),
-       Color(0.22f, 0.03f, 0.06f, 1.0f)},
-      {"Snake5", Color(0.98f, 0.84f, 0.18f, 1.0f), Color(0.40f, 0.26f, 0.10f, 1.0f),
-       Color(0.20f, 0.14f, 0.02f, 1.0f)},
+      {kPlayerLook, Color{0.18f, 0.62f, 0.98f, 1.0f}, Color{0.95f, 0.98f, 1.0f, 1.0f},
+       Color{0.08f, 0.10f, 0.20f, 1.0f}},
+      {"Snake1", Color{0.36f, 0.80f, 0.28f, 1.0f}, Color{0.93f, 0.95f, 0.45f, 1.0f},
+       Color{0.10f, 0.18f, 0.05f, 1.0f}},
+      {"Snake2", Color{0.98f, 0.55f, 0.12f, 1.0f}, Color{1.0f, 0.88f, 0.55f, 1.0f},
+       Color{0.25f, 0.10f, 0.02f, 1.0f}},
+      {"Snake3", Color{0.62f, 0.34f, 0.90f, 1.0f}, Color{0.96f, 0.78f, 1.0f, 1.0f},
+       Color{0.16f, 0.05f, 0.25f, 1.0f}},
+      {"Snake4", Color{0.95f, 0.30f, 0.42f, 1.0f}, Color{1.0f, 0.80f, 0.82f, 1.0f},
+       Color{0.22f, 0.03f, 0.06f, 1.0f}},
+      {"Snake5", Color{0.98f, 0.84f, 0.18f, 1.0f}, Color{0.40f, 0.26f, 0.10f, 1.0f},
+       Color{0.20f, 0.14f, 0.02f, 1.0f}},
   };
   return all;
 }
@@ -102,7 +102,7 @@ std::shared_ptr<const engine::AnimatorController> headController() {
 }
 
 void addEyes(GameObject* model, const Look& look) {
-  static const auto white = material("SnakeEyeWhite", Color(1.0f, 1.0f, 1.0f, 1.0f));
+  static const auto white = material("SnakeEyeWhite", Color{1.0f, 1.0f, 1.0f, 1.0f});
   const auto iris = material("SnakeIris_" + look.name, look.iris);
   for (float side : {-1.0f, 1.0f}) {
     GameObject* eye = shape(model, side < 0 ? "EyeL" : "EyeR", MeshKind::Sphere,
@@ -123,7 +123,7 @@ void addSpeedTrail(GameObject* head, const Look& look) {
   s.startLifetime = {0.35f, 0.6f};
   s.startSpeed = {0.5f, 1.5f};
   s.startSize = {0.25f, 0.45f};
-  s.startColor = {Color(1.0f, 1.0f, 1.0f, 0.9f), look.stripe};
+  s.startColor = {Color{1.0f, 1.0f, 1.0f, 0.9f}, look.stripe};
   s.simulationSpace = engine::ParticleSpace::World;
   s.rateOverTime = 40.0f;
   s.maxParticles = 64;
@@ -132,7 +132,7 @@ void addSpeedTrail(GameObject* head, const Look& look) {
   s.sizeOverLifetime = true;
   s.sizeAtDeath = 0.1f;
   s.colorOverLifetime = true;
-  s.colorAtDeath = Color(1.0f, 1.0f, 1.0f, 0.0f);
+  s.colorAtDeath = Color{1.0f, 1.0f, 1.0f, 0.0f};
   fx->setActive(false);
 }
 
@@ -141,7 +141,7 @@ void addLevelLabel(GameObject* head) {
   label->transform()->setLocalPosition(Vec3(0.0f, 5.0f, 0.0f));
   auto* text = label->addComponent<engine::ui::WorldLabel>();
   text->setSize(1.1f);
-  text->setColor(Color(1.0f, 1.0f, 1.0f, 1.0f));
+  text->setColor(Color{1.0f, 1.0f, 1.0f, 1.0f});
   label->addComponent<LevelText>();
 }
 
@@ -199,27 +199,9 @@ GameObject* makeSegment(const Look& look, const std::string& name, bool isTail) 
   return g;
 }
 
-// A round picture of the given pixel size: a filled disc, or a ring of the given thickness.
-void registerDisc(const std::string& name, int px, float ringThickness) {
-  auto& lib = engine::Engine::current().system<engine::TextureLibrary>();
-  if (lib.contains(name)) return;
-  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(px) * px * 4, 255);
-  const float c = 0.5f * static_cast<float>(px), outer = c - 1.0f;
-  for (int y = 0; y < px; ++y)
-    for (int x = 0; x < px; ++x) {
-      const float d = std::hypot(static_cast<float>(x) + 0.5f - c, static_cast<float>(y) + 0.5f - c);
-      float a = engine::MathUtil::clamp01(outer - d + 0.5f);
-      if (ringThickness > 0.0f)
-        a = std::min(a, engine::MathUtil::clamp01(d - (outer - ringThickness) + 0.5f));
-      const float fill = ringThickness > 0.0f ? 1.0f : 0.85f;
-      rgba[(static_cast<std::size_t>(y) * px + x) * 4 + 3] = static_cast<std::uint8_t>(a * fill * 255.0f);
-    }
-  lib.add(name, px, px, std::move(rgba), false, true);
-}
-
 GameObject* stickWidget(const std::string& name, const std::string& sprite, float size, Color color, int px,
                         float ring) {
-  registerDisc(sprite, px, ring);
+  engine::Engine::current().system<engine::TextureLibrary>().addDisc(sprite, px, ring);
   GameObject* g = GameObject::create(name);
   engine::ui::RectTransform::of(g)->setSizeDelta(engine::Vec2(size));
   auto* image = g->addComponent<engine::ui::Image>();
@@ -245,11 +227,11 @@ void defineSnakeTemplates(engine::Templates& templates) {
   }
   templates.define(SnakeMoveController::kDefaultBackground, [] {
     return stickWidget(SnakeMoveController::kDefaultBackground, "ui/snakeStickBase", 180.0f,
-                       Color(1.0f, 1.0f, 1.0f, 0.55f), 128, 6.0f);
+                       Color{1.0f, 1.0f, 1.0f, 0.55f}, 128, 6.0f);
   });
   templates.define(SnakeMoveController::kDefaultHandle, [] {
     return stickWidget(SnakeMoveController::kDefaultHandle, "ui/snakeStickKnob", 80.0f,
-                       Color(1.0f, 1.0f, 1.0f, 0.85f), 64, 0.0f);
+                       Color{1.0f, 1.0f, 1.0f, 0.85f}, 64, 0.0f);
   });
 }
 

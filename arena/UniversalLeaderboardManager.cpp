@@ -56,7 +56,7 @@ void UniversalLeaderboardManager::start() {
   }
   const std::int64_t best = p->GetIntProfile("bestScore");
   playerRank = RankOf(best);
-  for (int i = 0; i < achievementCount; ++i) {
+  for (int i = 0; i < kAchievementCount; ++i) {
     if (achievementRanks[static_cast<std::size_t>(i)] >= playerRank && !reached(i) && !collected(i)) {
       Log::info("Achievement " + std::to_string(i + 1) + " unlocked!");
       p->SetAchievementUnlocked("achievementUnlocked", i, true);
@@ -98,7 +98,7 @@ void UniversalLeaderboardManager::start() {
 
 void UniversalLeaderboardManager::UpdateRewardButtonText() {
   engine::ui::Button* b = rewardButton.get();
-  for (int i = 0; i < achievementCount; ++i) {
+  for (int i = 0; i < kAchievementCount; ++i) {
     const auto idx = static_cast<std::size_t>(i);
     if (achievementRanks[idx] < playerRank || !reached(i)) {
       Log::info("Achievement " + std::to_string(i) + " locked.");
@@ -111,7 +111,7 @@ void UniversalLeaderboardManager::UpdateRewardButtonText() {
     Log::info("Achievement " + std::to_string(i + 1) + " unlocked!");
     setText(rewardButtonText, num(rewardAmounts[idx] / 1000) + ".00K");
     // The last achievement has no next rank; its own threshold stays the target.
-    const std::size_t next = i + 1 < achievementCount ? idx + 1 : idx;
+    const std::size_t next = i + 1 < kAchievementCount ? idx + 1 : idx;
     setText(rewardtargetLevelText, "目标排名\n" + num(achievementRanks[next]));
     if (b) b->setInteractable(true);
     return;
@@ -121,7 +121,7 @@ void UniversalLeaderboardManager::UpdateRewardButtonText() {
 void UniversalLeaderboardManager::OnRewardButtonClick() {
   ProfileManager* p = ProfileManager::instance;
   if (!p) return;
-  for (int i = 0; i < achievementCount; ++i) {
+  for (int i = 0; i < kAchievementCount; ++i) {
     if (achievementRanks[static_cast<std::size_t>(i)] >= playerRank && reached(i) && !collected(i)) {
       RewardPlayerWithCoins(rewardAmounts[static_cast<std::size_t>(i)]);
       p->SetAchievementUnlocked("rewardCollection", i, true);

@@ -16,10 +16,10 @@ namespace arena {
 // points), two invented rivals just above, and the 15 rank achievements with their coin rewards.
 class UniversalLeaderboardManager : public engine::Component {
  public:
-  static constexpr int achievementCount = 15;
-  static constexpr std::array<int, achievementCount> defaultRanks = {
+  static constexpr int kAchievementCount = 15;
+  static constexpr std::array<int, kAchievementCount> kDefaultRanks = {
       1200, 1100, 1000, 900, 800, 700, 600, 500, 400, 300, 200, 100, 3, 2, 1};
-  static constexpr std::array<int, achievementCount> defaultRewards = {
+  static constexpr std::array<int, kAchievementCount> kDefaultRewards = {
       1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000, 11000, 12000, 13000, 14000, 15000};
 
   engine::Handle<engine::ui::Text> playerRankText, playerScoreText;
@@ -30,8 +30,8 @@ class UniversalLeaderboardManager : public engine::Component {
   engine::Handle<engine::ui::Text> rewardtargetLevelText;
   std::int32_t playerRank = 0;
   std::vector<std::string> possibleNames;
-  std::array<int, achievementCount> achievementRanks = defaultRanks;
-  std::array<int, achievementCount> rewardAmounts = defaultRewards;
+  std::array<int, kAchievementCount> achievementRanks = kDefaultRanks;
+  std::array<int, kAchievementCount> rewardAmounts = kDefaultRewards;
 
   UniversalLeaderboardManager();
 

@@ -6,6 +6,7 @@
 #include "arena/PoolMgr.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/RenderScene.h"
 
 namespace arena {
 
@@ -44,6 +45,12 @@ VisibilityManager* VisibilityManager::Find() {
   VisibilityManager* m = engine::Engine::current().findObjectOfType<VisibilityManager>();
   if (m) registered_ = m;
   return m;
+}
+
+bool VisibilityManager::ViewsDrawn() {
+  if (!engine::Engine::exists()) return true;
+  const engine::RenderScene* scene = engine::Engine::current().findSystem<engine::RenderScene>();
+  return !scene || scene->cullEachFrame();
 }
 
 void VisibilityManager::AddMeshRenderer(engine::MeshRenderer* r) {
@@ -166,14 +173,14 @@ void VisibilityManager::ParticleSystemEnable() {
 
 engine::Routine VisibilityManager::meshRoutine() {
   for (;;) {
-    MeshEnable();
+    if (ViewsDrawn()) MeshEnable();
     for (int i = 0; i < 3; ++i) co_await engine::nextFrame();
   }
 }
 
 engine::Routine VisibilityManager::skinnedRoutine() {
   for (;;) {
-    SkinnedMeshEnable();
+    if (ViewsDrawn()) SkinnedMeshEnable();
     for (int i = 0; i < 3; ++i) co_await engine::nextFrame();
   }
 }

@@ -16,7 +16,8 @@ namespace arena {
 // Culling on the arena camera: switches the drawing of registered renderers off outside the view and
 // on again inside it, stops off-screen effects (particle systems tagged "FX") and returns off-screen
 // particle objects to the pool. The work is spread over frames: meshes and skinned meshes every third
-// frame, particles in a four-frame cycle (classify, return, stop again, rest).
+// frame, particles in a four-frame cycle (classify, return, stop again, rest). The mesh passes run
+// only while frames are drawn; the particle cycle always runs, since it hands objects to the pool.
 class VisibilityManager : public engine::Component {
  public:
   engine::Handle<engine::Camera> camera;
@@ -44,6 +45,9 @@ class VisibilityManager : public engine::Component {
 
   // The scene's culling manager: the live registered one, else the first one found.
   static VisibilityManager* Find();
+  // Whether frames are drawn: a headless run turns the engine's per-frame culling off and draws
+  // nothing, so work that only decides what is drawn can be skipped there.
+  static bool ViewsDrawn();
 
   void awake() override;
   void start() override;

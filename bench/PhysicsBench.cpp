@@ -169,10 +169,10 @@ void BM_ContactDispatchStaying(benchmark::State& state) {
 }
 BENCHMARK(BM_ContactDispatchStaying)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
-void BM_ContactDispatchEnteringAndLeaving(benchmark::State& state) {
-  Pairs p(static_cast<int>(state.range(0)));
+// The measured steps alone, apart from building the scene, so an instruction count can be taken
+// of them: valgrind --tool=callgrind --toggle-collect='*enterAndLeave*'.
+[[gnu::noinline]] void enterAndLeave(benchmark::State& state, Pairs& p) {
   PhysicsWorld& world = p.e.system<PhysicsWorld>();
-  long before = p.events();
   float lift = 0.0f;
   for (auto _ : state) {
     lift = lift == 0.0f ? 1.0f : 0.0f;  // up out of reach, then back down
@@ -182,10 +182,24 @@ void BM_ContactDispatchEnteringAndLeaving(benchmark::State& state) {
     }
     world.onFixedStep(kStep);
   }
+}
+
+void BM_ContactDispatchEnteringAndLeaving(benchmark::State& state) {
+  Pairs p(static_cast<int>(state.range(0)));
+  long before = p.events();
+  enterAndLeave(state, p);
   state.counters["events/step"] =
       benchmark::Counter(static_cast<double>(p.events() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ContactDispatchEnteringAndLeaving)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+// Fixed step counts for instruction counts: 40 steps at 1,000, 2,000 and 5,000 pairs.
+BENCHMARK(BM_ContactDispatchEnteringAndLeaving)
+    ->Name("BM_ContactDispatchEnteringAndLeavingFixed")
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->Iterations(40)
+    ->Unit(benchmark::kMicrosecond);
 
 // Bodies that come to rest by themselves (no sleep() at creation): the cost of the steps in which
 // the simulation puts them to sleep and takes them out of it.

@@ -13,6 +13,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/math/MathUtil.h"
+#include "frontend/MatchMode.h"
 
 namespace city {
 
@@ -75,7 +76,7 @@ void BotHole::Updated() {
   Hole* h = hole.get();
   if (!h) return;
   const float now = engine::Time::time();
-  if (now - keepUniqIDClearTime > recentSeconds) {
+  if (now - keepUniqIDClearTime > kRecentSeconds) {
     keepUniqIDClearTime = now;
     keepuniqID.clear();
   }
@@ -153,7 +154,7 @@ void BotHole::moveToward(Hole& self, Vec3 destination) {
 
 bool BotHole::pilotStep(Hole& self) {
   const GameMenu* menu = GameMenu::Instance;
-  if (menu && menu->gameType == 2) return sweepStep(self);
+  if (menu && menu->gameType == frontend::MatchMode::Solo) return sweepStep(self);
   if (self.isDead) return false;
   const Vec3 at = transform()->position();
   const float mine = transform()->localScale().x;
@@ -163,18 +164,19 @@ bool BotHole::pilotStep(Hole& self) {
   float preyDistance = threatDistance;
   for (const Hole* o : Hole::InstanceArray) {
     if (o == &self || o->isDead || !o->gameObject()->activeInHierarchy()) continue;
-    if (menu && menu->gameType == 3 && o->color == self.color) continue;  // teammates eat no one
+    if (menu && menu->gameType == frontend::MatchMode::Team && o->color == self.color)
+      continue;  // teammates eat no one
     const float theirs = o->transform()->localScale().x;
     Vec3 gap = o->transform()->position() - at;
     gap.y = 0.0f;
     const float d = MathUtil::magnitude(gap);
     // A body marker covers the other's rim only when the other is at most 85 % as wide.
-    if (theirs * HoleGeometry::bodyRadius > mine) {
+    if (theirs * HoleGeometry::kBodyRadius > mine) {
       // Covered once the gap is below 0.85 x theirs - mine: keep a margin beyond that.
-      const float reach = theirs * HoleGeometry::bodyRadius - mine + fleeReach * mine + 4.0f;
+      const float reach = theirs * HoleGeometry::kBodyRadius - mine + kFleeReach * mine + 4.0f;
       if (d < reach && d < threatDistance) threat = o, threatDistance = d;
-    } else if (mine * HoleGeometry::bodyRadius > theirs * 1.05f && !o->noKilledSwitch) {
-      const float reach = mine + chaseReach * mine + 8.0f;
+    } else if (mine * HoleGeometry::kBodyRadius > theirs * 1.05f && !o->noKilledSwitch) {
+      const float reach = mine + kChaseReach * mine + 8.0f;
       if (d < reach && d < preyDistance) prey = o, preyDistance = d;
     }
   }
@@ -197,7 +199,7 @@ bool BotHole::pilotStep(Hole& self) {
 bool BotHole::sweepStep(Hole& self) {
   if (self.isDead) return false;
   const float H = transform()->localScale().x;
-  if (sweepDone_ || H < sweepFromWidth) return false;
+  if (sweepDone_ || H < kSweepFromWidth) return false;
   MapBounds::Box b{};
   const MapBounds* bounds = MapBounds::Instance;
   if (!bounds || !bounds->box(b)) return false;
@@ -255,7 +257,7 @@ BotHole::Limits BotHole::limits() const {
   const Hole* h = hole.get();
   const float H = transform()->localScale().x;
   const float r = h ? h->triggerRadius() : 0.0f;
-  return {H, H * H * MathUtil::pi * r, 2.0f * H * r * openingShare};
+  return {H, H * H * MathUtil::pi * r, 2.0f * H * r * kOpeningShare};
 }
 
 bool BotHole::fits(const Unit& u) const {
@@ -267,7 +269,7 @@ bool BotHole::fits(const Unit& u, const Limits& l) {
   const engine::BoxCollider* box = u.boxCollider.get();
   if (!box) return false;
   const engine::Transform* t = u.transform();
-  if (!(t->localPosition().y < standsBelow)) return false;
+  if (!(t->localPosition().y < kStandsBelow)) return false;
   const Vec3 size = box->size();
   const Vec3 s = t->localScale();
   if (!(size.x * s.x < l.width && size.z * s.z < l.width)) return false;
@@ -275,8 +277,8 @@ bool BotHole::fits(const Unit& u, const Limits& l) {
   if (u.isBuilding) footprint *= 0.1f;
   if (!(footprint < l.footprint)) return false;
   const Vec3 tilt = t->localEulerAngles();
-  const bool upright = tilt.x < uprightBelow && tilt.z < uprightBelow;
-  const bool lyingLow = tilt.x >= uprightBelow && tilt.z >= uprightBelow && size.y * s.y < l.H * 0.25f;
+  const bool upright = tilt.x < kUprightBelow && tilt.z < kUprightBelow;
+  const bool lyingLow = tilt.x >= kUprightBelow && tilt.z >= kUprightBelow && size.y * s.y < l.H * 0.25f;
   return upright || lyingLow;
 }
 

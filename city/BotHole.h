@@ -26,10 +26,10 @@ class Unit;
 // no corner is left.
 class BotHole : public engine::Component {
  public:
-  static constexpr float recentSeconds = 15.0f;  // the recent list is emptied this often
-  static constexpr float standsBelow = 0.1f;     // local y below which an object stands on the ground
-  static constexpr float uprightBelow = 1.0f;    // degrees of tilt that still count as upright
-  static constexpr float openingShare = 0.85f;   // an object must be narrower than this share of the opening
+  static constexpr float kRecentSeconds = 15.0f;  // the recent list is emptied this often
+  static constexpr float kStandsBelow = 0.1f;     // local y below which an object stands on the ground
+  static constexpr float kUprightBelow = 1.0f;    // degrees of tilt that still count as upright
+  static constexpr float kOpeningShare = 0.85f;   // an object must be narrower than this share of the opening
 
   engine::Handle<Hole> hole;
   std::vector<int> keepuniqID;
@@ -45,9 +45,9 @@ class BotHole : public engine::Component {
 
   // Pilot habits: how near (beyond touching) a threat or a prey counts, in widths of the pilot's hole
   // plus a few units, and the width from which a solo pilot sweeps.
-  static constexpr float fleeReach = 1.5f;
-  static constexpr float chaseReach = 3.0f;
-  static constexpr float sweepFromWidth = 16.0f;
+  static constexpr float kFleeReach = 1.5f;
+  static constexpr float kChaseReach = 3.0f;
+  static constexpr float kSweepFromWidth = 16.0f;
 
   void reStart();
   // The steering step; only while the match runs.

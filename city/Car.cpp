@@ -31,7 +31,7 @@ engine::Routine Car::startUp() {
   gameObject()->setName(std::to_string(startIndex));
   if (!unit) unit = gameObject()->getComponent<Unit>();
   if (startIndex == -1) co_return;
-  co_await engine::waitSeconds(startUpWait);
+  co_await engine::waitSeconds(kStartUpWait);
   Traffic* tr = traffic ? traffic.get() : Traffic::Instance;
   const engine::Transform* parent = transform()->parent();
   const std::string where =
@@ -56,7 +56,7 @@ engine::Routine Car::startUp() {
     co_return;
   }
   while (!(GameMenu::Instance && GameMenu::Instance->isStartGame))
-    co_await engine::waitSeconds(matchPollSeconds);
+    co_await engine::waitSeconds(kMatchPollSeconds);
   if (startDelay > 0.0f) co_await engine::waitSeconds(startDelay);
   transform()->setPosition(path.front());
   pathTween = engine::Tween::path(transform(), std::move(path), speed)
@@ -78,7 +78,7 @@ void Car::arrive() {
   engine::Rigidbody* body = u ? u->rigidbody.get() : gameObject()->getComponent<engine::Rigidbody>();
   if (body) body->setConstraints(engine::RigidbodyConstraints::None);
   if (isAir) begin(true);
-  if (engine::SettingsStore::current().getInt(std::string(frontend::SaveKeys::mapIndexSelect), 0) == 1 &&
+  if (engine::SettingsStore::current().getInt(std::string(frontend::SaveKeys::kMapIndexSelect), 0) == 1 &&
       (waypointIndex == 3 || waypointIndex == 4))
     transform()->setRotation(engine::MathUtil::euler(0.0f, 180.0f, 0.0f));
 }
@@ -101,8 +101,8 @@ void Car::carPause() {
 }
 
 void Car::onTriggerEnter(engine::Collider& other) {
-  if (transform()->position().y <= ignoreBelow) return;
-  if (!other.gameObject()->compareTag(playerTag) || other.gameObject() == gameObject()) return;
+  if (transform()->position().y <= kIgnoreBelow) return;
+  if (!other.gameObject()->compareTag(kPlayerTag) || other.gameObject() == gameObject()) return;
   ++playerContacts_;
   if (!isPlay) return;
   isPlay = false;
@@ -111,8 +111,8 @@ void Car::onTriggerEnter(engine::Collider& other) {
 }
 
 void Car::onTriggerExit(engine::Collider& other) {
-  if (transform()->position().y <= ignoreBelow) return;
-  if (!other.gameObject()->compareTag(playerTag) || other.gameObject() == gameObject()) return;
+  if (transform()->position().y <= kIgnoreBelow) return;
+  if (!other.gameObject()->compareTag(kPlayerTag) || other.gameObject() == gameObject()) return;
   if (playerContacts_ > 0) --playerContacts_;
   // A hole with several trigger spheres touches with each: the car goes on once the last has left.
   if (isPlay || playerContacts_ > 0) return;
@@ -128,7 +128,7 @@ void Car::onTriggerExit(engine::Collider& other) {
 
 void Car::update() {
   if (!recheck_) return;
-  if (transform()->position().y <= ignoreBelow || playerContacts_ > 0 || isPlay) {
+  if (transform()->position().y <= kIgnoreBelow || playerContacts_ > 0 || isPlay) {
     recheck_ = false;
     return;
   }

@@ -20,12 +20,12 @@ class Unit;
 // tagged "player" (a hole) touches it and while its front sensor sees another car.
 class Car : public engine::Component {
  public:
-  static constexpr const char* playerTag = "player";
+  static constexpr const char* kPlayerTag = "player";
   // The start-up wait before the car looks its path up, and how often a one-shot car looks for the match.
-  static constexpr float startUpWait = 0.05f;
-  static constexpr float matchPollSeconds = 0.3f;
-  static constexpr float ignoreBelow = -1.0f;
-  static constexpr float resumeMin = 0.5f, resumeMax = 0.8f;
+  static constexpr float kStartUpWait = 0.05f;
+  static constexpr float kMatchPollSeconds = 0.3f;
+  static constexpr float kIgnoreBelow = -1.0f;
+  static constexpr float kResumeMin = 0.5f, kResumeMax = 0.8f;
 
   int startIndex = -1;  // -1: the car never drives
   int waypointIndex = 0;

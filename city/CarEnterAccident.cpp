@@ -15,9 +15,9 @@ void CarEnterAccident::start() {
 }
 
 bool CarEnterAccident::isOtherCar(engine::GameObject* g) const {
-  if (!g->compareTag(Unit::tagName)) return false;
+  if (!g->compareTag(Unit::kTagName)) return false;
   const engine::Transform* parent = g->transform()->parent();
-  if (!parent || parent->gameObject()->name() != carGroupName) return false;
+  if (!parent || parent->gameObject()->name() != kCarGroupName) return false;
   const Car* own = car.get();
   return !own || g != own->gameObject();
 }
@@ -40,7 +40,7 @@ void CarEnterAccident::onTriggerExit(engine::Collider& other) {
   c->cancelInvoke("carPlay");
   // Two cars ahead at once (a queue closing up): drive on only once neither is there.
   if (!ahead_.empty()) return;
-  c->invoke("carPlay", engine::Random::range(Car::resumeMin, Car::resumeMax));
+  c->invoke("carPlay", engine::Random::range(Car::kResumeMin, Car::kResumeMax));
 }
 
 }  // namespace city

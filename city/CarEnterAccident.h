@@ -15,7 +15,7 @@ class Car;
 // 0.5 to 0.8 s later.
 class CarEnterAccident : public engine::Component {
  public:
-  static constexpr const char* carGroupName = "car";
+  static constexpr const char* kCarGroupName = "car";
   engine::Handle<Car> car;
 
   void start() override;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-
 namespace city {
 
 // The city match's physics layers and which of them meet. Indices sit above the ones the test and
@@ -33,8 +31,6 @@ struct CityLayers {
   // Names the layers and sets their rows of the collision matrix. Layers are process-wide and a test
   // may reset them, so every city scene (and test) calls this; calling it again changes nothing.
   static void define();
-
-  static std::uint32_t bit(int layer) { return 1u << layer; }
 };
 
 }  // namespace city

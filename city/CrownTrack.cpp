@@ -29,8 +29,8 @@ void CrownTrack::lateUpdate() {
 
 CrownTrack* buildCrown(engine::Transform* parent) {
   engine::GameObject* crown = engine::GameObject::create("Crown", parent);
-  auto gold = engine::Material::create("CrownGold", engine::Color(1.0f, 0.78f, 0.16f, 1.0f));
-  auto jewel = engine::Material::create("CrownJewel", engine::Color(0.86f, 0.12f, 0.24f, 1.0f));
+  auto gold = engine::Material::create("CrownGold", engine::Color{1.0f, 0.78f, 0.16f, 1.0f});
+  auto jewel = engine::Material::create("CrownJewel", engine::Color{0.86f, 0.12f, 0.24f, 1.0f});
   auto part = [&](const std::string& name, engine::MeshKind kind, const Vec3& pos, float yaw,
                   const Vec3& scale, const std::shared_ptr<engine::Material>& m) {
     engine::GameObject* g = engine::GameObject::create(name, crown->transform());
@@ -43,24 +43,24 @@ CrownTrack* buildCrown(engine::Transform* parent) {
   };
   // An open band of plates around a circle of radius 0.45, five spikes on its rim, a jewel under
   // each spike.
-  constexpr float radius = 0.45f;
-  constexpr int plates = 15;
-  constexpr int spikes = 5;
-  const float plateWidth = 2.0f * engine::MathUtil::pi * radius / plates * 1.08f;
+  constexpr float kRadius = 0.45f;
+  constexpr int kPlates = 15;
+  constexpr int kSpikes = 5;
+  const float plateWidth = 2.0f * engine::MathUtil::pi * kRadius / kPlates * 1.08f;
   auto around = [&](float degrees, float r) {
     const float a = engine::MathUtil::deg2Rad * degrees;
     return Vec3(r * std::sin(a), 0.0f, r * std::cos(a));
   };
-  for (int i = 0; i < plates; ++i) {
-    const float deg = 360.0f / plates * static_cast<float>(i);
-    part("Band" + std::to_string(i), engine::MeshKind::Box, around(deg, radius), deg,
+  for (int i = 0; i < kPlates; ++i) {
+    const float deg = 360.0f / kPlates * static_cast<float>(i);
+    part("Band" + std::to_string(i), engine::MeshKind::Box, around(deg, kRadius), deg,
          Vec3(plateWidth, 0.26f, 0.06f), gold);
   }
-  for (int i = 0; i < spikes; ++i) {
-    const float deg = 360.0f / spikes * static_cast<float>(i);
-    part("Spike" + std::to_string(i), engine::MeshKind::Cone, around(deg, radius) + Vec3(0.0f, 0.31f, 0.0f),
+  for (int i = 0; i < kSpikes; ++i) {
+    const float deg = 360.0f / kSpikes * static_cast<float>(i);
+    part("Spike" + std::to_string(i), engine::MeshKind::Cone, around(deg, kRadius) + Vec3(0.0f, 0.31f, 0.0f),
          0.0f, Vec3(0.2f, 0.36f, 0.2f), gold);
-    part("Jewel" + std::to_string(i), engine::MeshKind::Sphere, around(deg, radius + 0.035f), 0.0f,
+    part("Jewel" + std::to_string(i), engine::MeshKind::Sphere, around(deg, kRadius + 0.035f), 0.0f,
          Vec3(0.11f), jewel);
   }
   return crown->addComponent<CrownTrack>();

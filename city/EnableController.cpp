@@ -8,7 +8,7 @@ namespace city {
 
 void EnableController::onTriggerEnter(engine::Collider& other) {
   engine::GameObject* g = other.gameObject();
-  if (!g->compareTag(Unit::tagName)) return;
+  if (!g->compareTag(Unit::kTagName)) return;
   if (Unit* u = g->getComponent<Unit>(); u && !u->enabled()) u->setEnabled(true);
 }
 

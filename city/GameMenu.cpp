@@ -24,6 +24,7 @@
 #include "engine/tween/Tween.h"
 #include "frontend/BoardMenu.h"
 #include "frontend/MainMenu.h"
+#include "frontend/MatchMode.h"
 #include "frontend/MatchRecords.h"
 #include "frontend/PlayerLevel.h"
 #include "frontend/SavedProgress.h"
@@ -137,7 +138,7 @@ void GameMenu::OpenMenu() {
   rememberKeepY();
   Tween::cancel(transform());
   setScaleY(0.0f);
-  Tween::scaleY(transform(), keepY, panelSeconds).setEase(engine::Ease::OutQuad);
+  Tween::scaleY(transform(), keepY, kPanelSeconds).setEase(engine::Ease::OutQuad);
   gameObject()->setActive(true);
   setShown(indicatorLayer.get(), true);
   gameStart_.cancel();
@@ -153,7 +154,7 @@ void GameMenu::CloseMenu() {
   Tween::cancel(transform());
   setScaleY(keepY);
   engine::Handle<GameMenu> self(this);
-  Tween::scaleY(transform(), 0.0f, panelSeconds).setEase(engine::Ease::OutQuad).setOnComplete([self] {
+  Tween::scaleY(transform(), 0.0f, kPanelSeconds).setEase(engine::Ease::OutQuad).setOnComplete([self] {
     if (self) self->gameObject()->setActive(false);
   });
 }
@@ -180,8 +181,8 @@ void GameMenu::readSettings() {
                  MathUtil::formatShortest(gameTime) + " s");
     nick = frontend::SavedProgress::nick();
   }
-  if (mode < 0 || mode > 3) {
-    const int nearest = std::clamp(mode, 0, 3);
+  if (mode < frontend::MatchMode::Classic || mode > frontend::MatchMode::Team) {
+    const int nearest = std::clamp(mode, frontend::MatchMode::Classic, frontend::MatchMode::Team);
     Log::warning("GameMenu: there is no mode " + std::to_string(mode) + "; the match uses mode " +
                  std::to_string(nearest));
     mode = nearest;
@@ -227,19 +228,19 @@ std::string GameMenu::botName(const std::vector<BotName>& names) {
 }
 
 int GameMenu::setUpPanels() {
-  const bool solo = gameType == 2;
+  const bool solo = gameType == frontend::MatchMode::Solo;
   setShown(miniLeaderboardPanel.get(), !solo);
   setShown(leaderboardButton.get(), !solo);
   if (LeaderCrown* crown = linked<LeaderCrown>(crownTrack, searchedCrown_))
     if (auto* c = dynamic_cast<engine::Component*>(crown)) c->gameObject()->setActive(!solo);
   setShown(percentPanel.get(), solo);
-  setShown(teamPanel.get(), gameType == 3);
+  setShown(teamPanel.get(), gameType == frontend::MatchMode::Team);
   if (solo) {
     sumUnitScore = 0.0f;
     for (const Unit* u : Unit::list) sumUnitScore += u->value();
     return 1;
   }
-  if (gameType == 3) return 8;
+  if (gameType == frontend::MatchMode::Team) return 8;
   return engine::Random::range(7, 9);
 }
 
@@ -359,12 +360,13 @@ engine::Routine GameMenu::gameStart() {
   const int n = static_cast<int>(holes.size());
 
   const std::vector<int> colours = colourList(order, n, rng);
-  const std::vector<int> teams = gameType == 3 ? teamList(n) : std::vector<int>{};
+  const std::vector<int> teams = gameType == frontend::MatchMode::Team ? teamList(n) : std::vector<int>{};
 
   for (int i = 0; i < n; ++i) {
     Hole* h = holes[static_cast<std::size_t>(i)];
-    const int c = gameType == 3 ? teams[static_cast<std::size_t>(i)] : colours[static_cast<std::size_t>(i)];
-    if (gameType == 3) h->team = c;
+    const int c = gameType == frontend::MatchMode::Team ? teams[static_cast<std::size_t>(i)]
+                                                        : colours[static_cast<std::size_t>(i)];
+    if (gameType == frontend::MatchMode::Team) h->team = c;
     const bool player = i == n - 1;
     h->isPlayer = player;
     if (BotHole* b = h->gameObject()->getComponent<BotHole>()) b->setEnabled(!player);
@@ -387,7 +389,7 @@ engine::Routine GameMenu::gameStart() {
 
   startTime = engine::Time::time();
   isGameDone = false;
-  int counter = countdownFrom;
+  int counter = kCountdownFrom;
   while (counter > 0) {
     counter -= 1;
     setText(startTimeText, std::to_string(counter));
@@ -405,7 +407,7 @@ engine::Routine GameMenu::gameStart() {
 void GameMenu::update() {
   if (!isStartGame && isGameDone) return;
   const float now = engine::Time::time();
-  if (now - keepTime > refreshSeconds) {
+  if (now - keepTime > kRefreshSeconds) {
     keepTime = now;
     updateScore();
   }
@@ -459,11 +461,11 @@ void GameMenu::updateScore() {
     }
   }
   // The player always sees their own place: from fifth place down it takes the fourth row.
-  for (std::size_t k = miniRowsNeeded; k < scoreList.size(); ++k) {
+  for (std::size_t k = kMiniRowsNeeded; k < scoreList.size(); ++k) {
     const rowOrder& row = scoreList[k];
     if (!row.isPlayer) continue;
-    setRow(nameTextArray, miniRowsNeeded - 1, std::to_string(k + 1) + ". " + row.nick, &row.color);
-    setRow(scoreTextArray, miniRowsNeeded - 1, displayedScore(row.score), &row.color);
+    setRow(nameTextArray, kMiniRowsNeeded - 1, std::to_string(k + 1) + ". " + row.nick, &row.color);
+    setRow(scoreTextArray, kMiniRowsNeeded - 1, displayedScore(row.score), &row.color);
     break;
   }
 }
@@ -536,7 +538,7 @@ void GameMenu::gameDone() {
     frontend::MatchRecords::PlayerResult result;
     result.score = p->score;
     result.percent = p->percent;
-    if (gameType == 3)
+    if (gameType == frontend::MatchMode::Team)
       result.teamShare =
           frontend::MatchRecords::teamShare(p->team, team1Index, team2Index, team1Score, team2Score);
     rewardVideoScore = frontend::MatchRecords::recordPlayerResult(gameType, result);

@@ -17,6 +17,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "frontend/BoardMatch.h"
+#include "frontend/MatchMode.h"
 
 namespace frontend {
 class BoardMenu;
@@ -43,14 +44,14 @@ struct rowOrder {
   engine::Color color;
   int kill;
   int dead;
-  rowOrder(int uniqID, std::string nick, float score, bool isPlayer, engine::Color color, int kill, int dead)
-      : uniqID(uniqID),
-        nick(std::move(nick)),
-        score(score),
-        isPlayer(isPlayer),
-        color(color),
-        kill(kill),
-        dead(dead) {}
+  rowOrder(int id, std::string name, float points, bool player, engine::Color tint, int kills, int deaths)
+      : uniqID(id),
+        nick(std::move(name)),
+        score(points),
+        isPlayer(player),
+        color(tint),
+        kill(kills),
+        dead(deaths) {}
 };
 
 // The city match controller and its in-match panel (a scale panel, 0.25 s). Opened by the wait
@@ -65,16 +66,16 @@ class GameMenu : public engine::Component, public frontend::BoardMatch {
  public:
   static GameMenu* Instance;
 
-  static constexpr float defaultEatFactor = 0.15f;
-  static constexpr float panelSeconds = 0.25f;
-  static constexpr float refreshSeconds = 0.5f;
-  static constexpr float soloEndDelay = 3.0f;
-  static constexpr int countdownFrom = 4;
-  static constexpr int miniRowsNeeded = 4;
+  static constexpr float kDefaultEatFactor = 0.15f;
+  static constexpr float kPanelSeconds = 0.25f;
+  static constexpr float kRefreshSeconds = 0.5f;
+  static constexpr float kSoloEndDelay = 3.0f;
+  static constexpr int kCountdownFrom = 4;
+  static constexpr int kMiniRowsNeeded = 4;
 
   // ---- settings ----
   float gameTime = 120.0f;
-  float eatFactor = defaultEatFactor;
+  float eatFactor = kDefaultEatFactor;
   std::vector<engine::Color> playerColorArray;
   std::array<float, 4> cameraAngleArray{0.0f, 90.0f, 180.0f, 270.0f};
   std::array<float, 4> directionalLightAngleArray{-30.0f, 150.0f, 150.0f, -30.0f};
@@ -119,7 +120,7 @@ class GameMenu : public engine::Component, public frontend::BoardMatch {
   engine::Handle<engine::Component> videoSkins;     // VideoSkinSelection
 
   // ---- match state ----
-  int gameType = 0;
+  int gameType = frontend::MatchMode::Classic;
   bool isStartGame = false;
   bool isGameDone = false;
   float startTime = 0.0f;

@@ -89,12 +89,12 @@ void GameReward::speedBoost() {
   if (!h) return;
   ++boostsTaken[Speed];
   initSpeed = h->speed;
-  h->speed = h->speed + initSpeed * speedBonus;
+  h->speed = h->speed + initSpeed * kSpeedBonus;
   speedWait = true;
   speedRoutine_ = startRoutine(Wait(spWaitTime, [this] {
     speedWait = false;
     // Only the bonus goes: what the hole gained by eating meanwhile stays.
-    if (Hole* hole = playerHole.get()) hole->speed = hole->speed - initSpeed * speedBonus;
+    if (Hole* hole = playerHole.get()) hole->speed = hole->speed - initSpeed * kSpeedBonus;
   }));
 }
 
@@ -114,12 +114,12 @@ void GameReward::becomeBig() {
   Hole* h = playerHole.get();
   if (!h) return;
   ++boostsTaken[BecomeBig];
-  if (h->cameraY < Hole::cameraCap) h->cameraY += h->cameraY * growCameraFactor;
-  h->speed += h->speed * growSpeedFactor;
+  if (h->cameraY < Hole::kCameraCap) h->cameraY += h->cameraY * kGrowCameraFactor;
+  h->speed += h->speed * kGrowSpeedFactor;
   engine::Transform* t = h->transform();
   const engine::Vec3 s = t->localScale();
-  engine::Tween::scaleX(t, s.x * growScale, growSeconds);
-  engine::Tween::scaleZ(t, s.z * growScale, growSeconds);
+  engine::Tween::scaleX(t, s.x * kGrowScale, kGrowSeconds);
+  engine::Tween::scaleZ(t, s.z * kGrowScale, kGrowSeconds);
 }
 
 engine::Routine GameReward::Wait(float waitTime, std::function<void()> action) {

@@ -43,15 +43,15 @@ class GameReward : public engine::Component, public InMatchReward {
   static GameReward* Instance;
 
   enum Kind { Speed = 0, NoKilled = 1, BecomeBig = 2 };
-  static constexpr std::array<const char*, 3> kindNames{"speed", "invincible", "grow"};
+  static constexpr std::array<const char*, 3> kIndNames{"speed", "invincible", "grow"};
   // Boosts the player received (videos completed) during this run, by kind: what a match report counts.
   static std::array<int, 3> boostsTaken;
 
-  static constexpr float speedBonus = 0.5f;
-  static constexpr float growCameraFactor = 0.3f;
-  static constexpr float growSpeedFactor = 0.15f * 0.5f;
-  static constexpr float growScale = 1.5f;
-  static constexpr float growSeconds = 0.15f;
+  static constexpr float kSpeedBonus = 0.5f;
+  static constexpr float kGrowCameraFactor = 0.3f;
+  static constexpr float kGrowSpeedFactor = 0.15f * 0.5f;
+  static constexpr float kGrowScale = 1.5f;
+  static constexpr float kGrowSeconds = 0.15f;
 
   engine::Handle<Hole> playerHole;
   float spWaitTime = 15.0f;

@@ -19,6 +19,7 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/tween/Tween.h"
 #include "frontend/BoardMenu.h"
+#include "frontend/MatchMode.h"
 #include "frontend/SaveKeys.h"
 #include "frontend/SavedProgress.h"
 
@@ -47,7 +48,7 @@ float Hole::triggerRadius() const {
 
 float Hole::worth() const {
   const float r = triggerRadius();
-  const float factor = GameMenu::Instance ? GameMenu::Instance->eatFactor : GameMenu::defaultEatFactor;
+  const float factor = GameMenu::Instance ? GameMenu::Instance->eatFactor : GameMenu::kDefaultEatFactor;
   return r * r * MathUtil::pi * transform()->localScale().x * factor;
 }
 
@@ -55,7 +56,7 @@ void Hole::awake() {
   InstanceArray.push_back(this);
   registered_ = true;
   uniqID = static_cast<int>(InstanceArray.size()) - 1;
-  gameObject()->setName(namePrefix + std::to_string(uniqID));
+  gameObject()->setName(kNamePrefix + std::to_string(uniqID));
   scale = transform()->localScale().x;
   sphereCollider = gameObject()->getComponent<engine::SphereCollider>();
   swallowTriggers.clear();
@@ -70,7 +71,7 @@ void Hole::start() {
   for (engine::MeshRenderer* r : {circleImage.get(), arrowImage.get()})
     if (r) {
       Vec3 p = r->transform()->localPosition();
-      p.y += ringStep * static_cast<float>(std::max(uniqID, 0));
+      p.y += kRingStep * static_cast<float>(std::max(uniqID, 0));
       r->transform()->setLocalPosition(p);
     }
   holeExitArray.clear();
@@ -122,7 +123,7 @@ void Hole::eat(float amount) {
   percent = sum > 0.0f ? score / sum * 100.0f : 0.0f;
 
   frontend::BoardMenu* board = menu ? menu->resultsBoard() : nullptr;
-  if (menu && menu->gameType == 3) {
+  if (menu && menu->gameType == frontend::MatchMode::Team) {
     if (team == menu->team1Index)
       menu->team1Score += score;
     else if (team == menu->team2Index)
@@ -137,7 +138,7 @@ void Hole::eat(float amount) {
       if (t) t->setText(text1);
     for (engine::ui::Text* t : {menu->team2Text.get(), board ? board->team2Text.get() : nullptr})
       if (t) t->setText(text2);
-  } else if (menu && menu->gameType == 2 && isPlayer) {
+  } else if (menu && menu->gameType == frontend::MatchMode::Solo && isPlayer) {
     const float share = sum > 0.0f ? score / sum : 0.0f;
     const std::string text = "% " + MathUtil::formatFixed(percent, 1);
     for (engine::ui::Slider* slider :
@@ -145,20 +146,20 @@ void Hole::eat(float amount) {
       if (slider) slider->setValue(share);
     for (engine::ui::Text* t : {menu->percentText.get(), board ? board->percentText.get() : nullptr})
       if (t) t->setText(text);
-    if (text == "% 100.0" && menu->gameTime > 1.0f) menu->gameDone(GameMenu::soloEndDelay);
+    if (text == "% 100.0" && menu->gameTime > 1.0f) menu->gameDone(GameMenu::kSoloEndDelay);
   }
 
-  if (cameraY < cameraCap) cameraY += amount * 1.18f;
+  if (cameraY < kCameraCap) cameraY += amount * 1.18f;
 
   const float x = transform()->localScale().x;
-  if (x < growthCap) {
+  if (x < kGrowthCap) {
     speed += amount * 0.15f;
     scale = x + amount;
     // A new eat aims the growth at the new target from wherever the running one has got to.
     growX_.cancel();
     growZ_.cancel();
-    growX_ = Tween::scaleX(transform(), scale, growSeconds);
-    growZ_ = Tween::scaleZ(transform(), scale, growSeconds);
+    growX_ = Tween::scaleX(transform(), scale, kGrowSeconds);
+    growZ_ = Tween::scaleZ(transform(), scale, kGrowSeconds);
   }
 }
 
@@ -180,7 +181,7 @@ bool Hole::playerDeadController() {
       }
     if (!all) continue;
     for (const auto& e : holeExitArray) e->enterPlayerNameList.clear();
-    if (menu && menu->gameType == 3 && eater->color == color) return false;
+    if (menu && menu->gameType == frontend::MatchMode::Team && eater->color == color) return false;
     deadName = name;
     return true;
   }
@@ -210,7 +211,7 @@ void Hole::playerDead() {
   dead += 1;
   GameMenu* menu = GameMenu::Instance;
   if (menu) menu->showIndicator(this, false);
-  if (menu && menu->gameType == 1) {
+  if (menu && menu->gameType == frontend::MatchMode::Deathmatch) {
     if (isPlayer)
       menu->gameDone();
     else
@@ -222,7 +223,7 @@ void Hole::playerDead() {
 }
 
 engine::Routine Hole::liveWait() {
-  int t = static_cast<int>(respawnSeconds);
+  int t = static_cast<int>(kRespawnSeconds);
   if (isPlayer) {
     if (GameMenu* menu = GameMenu::Instance)
       if (engine::ui::CanvasGroup* panel = menu->deathPanel.get()) {
@@ -275,8 +276,8 @@ void Hole::setChildrenShown(bool shown) {
 
 void Hole::onTriggerEnter(engine::Collider& other) {
   engine::GameObject* g = other.gameObject();
-  if (!g->compareTag(Unit::tagName)) return;
-  if (!(g->transform()->position().y > HoleExit::ignoreBelow)) return;
+  if (!g->compareTag(Unit::kTagName)) return;
+  if (!(g->transform()->position().y > HoleExit::kIgnoreBelow)) return;
   Unit* u = g->getComponent<Unit>();
   // A rim marker holding the object in this step keeps it on the ground (HoleExit).
   if (!u || !u->heldThisStep()) g->setLayer(LayerOnEnter);

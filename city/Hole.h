@@ -32,12 +32,12 @@ class Hole : public engine::Component {
   // Empties the registry (the city scene is left).
   static void MainReset();
 
-  static constexpr const char* namePrefix = "hole-";
-  static constexpr float respawnSeconds = 5.0f;
-  static constexpr float growthCap = 80.0f;    // x scale above which a hole stops growing
-  static constexpr float cameraCap = 150.0f;   // cameraY above which the camera stops rising
-  static constexpr float growSeconds = 0.15f;  // length of the growth animation
-  static constexpr float ringStep = 0.012f;    // height between the rings of successive holes
+  static constexpr const char* kNamePrefix = "hole-";
+  static constexpr float kRespawnSeconds = 5.0f;
+  static constexpr float kGrowthCap = 80.0f;    // x scale above which a hole stops growing
+  static constexpr float kCameraCap = 150.0f;   // cameraY above which the camera stops rising
+  static constexpr float kGrowSeconds = 0.15f;  // length of the growth animation
+  static constexpr float kRingStep = 0.012f;    // height between the rings of successive holes
 
   int uniqID = -1;
   bool isPlayer = false;

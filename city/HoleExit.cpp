@@ -15,7 +15,7 @@ namespace {
 // The other side of a contact when it is an edible object still on the ground's level.
 engine::GameObject* edibleAbove(engine::Collider& other, float minY) {
   engine::GameObject* g = other.gameObject();
-  if (!g->compareTag(Unit::tagName)) return nullptr;
+  if (!g->compareTag(Unit::kTagName)) return nullptr;
   if (!(g->transform()->position().y > minY)) return nullptr;
   return g;
 }
@@ -37,15 +37,15 @@ void HoleExit::hold(engine::GameObject& g, int layer) {
 }
 
 void HoleExit::onTriggerEnter(engine::Collider& other) {
-  if (engine::GameObject* g = edibleAbove(other, ignoreBelow)) hold(*g, LayerOnExit);
+  if (engine::GameObject* g = edibleAbove(other, kIgnoreBelow)) hold(*g, LayerOnExit);
 }
 
 void HoleExit::onTriggerStay(engine::Collider& other) {
-  if (engine::GameObject* g = edibleAbove(other, ignoreBelow)) hold(*g, LayerOnExit);
+  if (engine::GameObject* g = edibleAbove(other, kIgnoreBelow)) hold(*g, LayerOnExit);
 }
 
 void HoleExit::onTriggerExit(engine::Collider& other) {
-  engine::GameObject* g = edibleAbove(other, ignoreBelow);
+  engine::GameObject* g = edibleAbove(other, kIgnoreBelow);
   if (!g) return;
   hold(*g, LayerOnExit);
   if (Unit* u = g->getComponent<Unit>()) u->eatHoleUniqID = -1;

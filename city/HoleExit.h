@@ -23,8 +23,8 @@ class Hole;
 // step, so a swallow trigger touching it in that same step does not switch it again.
 class HoleExit : public engine::Component {
  public:
-  static constexpr const char* objectName = "exit";
-  static constexpr float ignoreBelow = -2.0f;  // objects lower than this are already falling
+  static constexpr const char* kObjectName = "exit";
+  static constexpr float kIgnoreBelow = -2.0f;  // objects lower than this are already falling
 
   engine::Handle<Hole> hole;  // found on start-up
   int LayerOnExit = CityLayers::Unit;

@@ -13,7 +13,7 @@ namespace {
 
 HoleExit* rimMarker(engine::Collider& other) {
   engine::GameObject* g = other.gameObject();
-  if (g->name() != HoleExit::objectName) return nullptr;
+  if (g->name() != HoleExit::kObjectName) return nullptr;
   return g->getComponent<HoleExit>();
 }
 

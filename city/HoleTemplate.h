@@ -20,16 +20,16 @@ namespace city {
 // scale (the other is at most 85 % as wide) and the centres are close enough: covering needs a
 // clearly smaller victim.
 struct HoleGeometry {
-  static constexpr float openingRadius = 1.0f;
-  static constexpr float swallowRadius = 0.5f;
-  static constexpr float catchRadius = 0.2f;
-  static constexpr float catchRing = 0.7f;
-  static constexpr int catchCount = 8;
-  static constexpr float rimRadius = 0.36f;
-  static constexpr float rimRing = openingRadius + rimRadius;
-  static constexpr int rimCount = 12;
-  static constexpr float bodyRadius = 0.85f;
-  static constexpr float pitDepth = 8.0f;
+  static constexpr float kOpeningRadius = 1.0f;
+  static constexpr float kSwallowRadius = 0.5f;
+  static constexpr float kCatchRadius = 0.2f;
+  static constexpr float kCatchRing = 0.7f;
+  static constexpr int kCatchCount = 8;
+  static constexpr float kRimRadius = 0.36f;
+  static constexpr float kRimRing = kOpeningRadius + kRimRadius;
+  static constexpr int kRimCount = 12;
+  static constexpr float kBodyRadius = 0.85f;
+  static constexpr float kPitDepth = 8.0f;
 };
 
 // Defines the hole template under `name`: a Hole with its BotHole (disabled), the swallow and catch

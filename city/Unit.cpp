@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "frontend/MatchMode.h"
 
 namespace city {
 
@@ -24,7 +25,7 @@ void Unit::MainReset() {
 
 float Unit::value() const {
   const engine::Vec3 s = transform()->localScale();
-  const float matchFactor = GameMenu::Instance ? GameMenu::Instance->eatFactor : GameMenu::defaultEatFactor;
+  const float matchFactor = GameMenu::Instance ? GameMenu::Instance->eatFactor : GameMenu::kDefaultEatFactor;
   return s.x * s.y * s.z * eatFactor * matchFactor;
 }
 
@@ -51,7 +52,7 @@ void Unit::awake() {
 }
 
 void Unit::start() {
-  gameObject()->setTag(tagName);
+  gameObject()->setTag(kTagName);
   list.push_back(this);
   registered_ = true;
   if (!boxCollider) boxCollider = gameObject()->getComponent<engine::BoxCollider>();
@@ -62,19 +63,36 @@ void Unit::start() {
 }
 
 void Unit::fall() {
+  engine::Transform* t = transform();
   if (!freeFall_) {
     engine::Rigidbody* rb = rigidbody.get();
     if (!rb || !rb->enabled() || gameObject()->layer() != CityLayers::Falling ||
-        !(transform()->position().y < freeFallBelow))
+        !(t->position().y < kFreeFallBelow))
       return;
     fallVelocity_ = rb->velocity();
+    fallGravity_ = engine::Physics::gravity();
     rb->setEnabled(false);
     for (engine::Collider* c : gameObject()->getComponents<engine::Collider>()) c->setEnabled(false);
     freeFall_ = true;
+    fallVersion_ = t->version() - 1;  // not yet set by the fall
   }
+  if (t->version() != fallVersion_) fallPosition_ = t->position();
   const float dt = engine::Time::deltaTime();
-  fallVelocity_ += engine::Physics::gravity() * dt;
-  transform()->setPosition(transform()->position() + fallVelocity_ * dt);
+  fallVelocity_ += fallGravity_ * dt;
+  fallPosition_ += fallVelocity_ * dt;
+  if (const engine::Transform* p = t->parent()) {
+    if (p->version() != parentVersion_) {
+      parentVersion_ = p->version();
+      toParent_ = p->worldToLocalMatrix();
+    }
+    t->setLocalPosition(engine::Vec3(toParent_ * glm::vec4(fallPosition_, 1.0f)));
+  } else {
+    t->setLocalPosition(fallPosition_);
+  }
+  fallVersion_ = t->version();
+  // What the search and the depth checks read: where the fall put it.
+  positionVersion_ = fallVersion_;
+  position_ = fallPosition_;
 }
 
 void Unit::update() {
@@ -82,10 +100,10 @@ void Unit::update() {
   const GameMenu* menu = GameMenu::Instance;
   if (!menu || !menu->isStartGame) return;
   const float y = worldPosition().y;
-  if (!isEat && !isRemove && y < creditDepth) {
-    if (eatHoleUniqID != -1 || menu->gameType == 2) {
+  if (!isEat && !isRemove && y < kCreditDepth) {
+    if (eatHoleUniqID != -1 || menu->gameType == frontend::MatchMode::Solo) {
       // Solo: the player's hole is the only hole, so whatever falls is the player's.
-      if (menu->gameType == 2) eatHoleUniqID = 0;
+      if (menu->gameType == frontend::MatchMode::Solo) eatHoleUniqID = 0;
       isEat = true;
       const auto& holes = Hole::InstanceArray;
       if (eatHoleUniqID >= 0 && eatHoleUniqID < static_cast<int>(holes.size()))
@@ -94,7 +112,7 @@ void Unit::update() {
       return;
     }
   }
-  if (y < destroyDepth - colliderHeight()) {
+  if (y < kDestroyDepth - colliderHeight()) {
     if (registered_) std::erase(list, this);
     registered_ = false;
     engine::Engine::current().destroy(gameObject());

@@ -25,9 +25,9 @@ class Unit : public engine::Component {
   // Empties the registry and restarts the numbering (a map is replaced, the city scene is left).
   static void MainReset();
 
-  static constexpr const char* tagName = "Unit";
-  static constexpr float creditDepth = -5.0f;     // credited once below this height
-  static constexpr float destroyDepth = -250.0f;  // destroyed below this minus its own height
+  static constexpr const char* kTagName = "Unit";
+  static constexpr float kCreditDepth = -5.0f;     // credited once below this height
+  static constexpr float kDestroyDepth = -250.0f;  // destroyed below this minus its own height
 
   int uniqID = -1;
   int eatHoleUniqID = -1;  // registry index of the hole that gets the credit; -1 for none
@@ -69,7 +69,7 @@ class Unit : public engine::Component {
   // wide, whole blocks drop at once, and each step a tall object spends in the world moves a large
   // box through the broadphase. It is still deep enough that the rim's release of an object it
   // holds (one step after the object was switched to falling) comes before the object leaves.
-  static constexpr float freeFallBelow = -0.2f;
+  static constexpr float kFreeFallBelow = -0.2f;
 
  private:
   // A swallowed object below the ground meets nothing (CityLayers), so its fall is a plain
@@ -82,6 +82,14 @@ class Unit : public engine::Component {
   mutable engine::Vec3 position_{0.0f};
   bool freeFall_ = false;
   engine::Vec3 fallVelocity_{0.0f};
+  // The fall's own state, so a frame's step is a few multiplications: gravity as it was when the
+  // fall began, the world position last set (taken again when something else moved the object) and
+  // the parent's world-to-local matrix (taken again when the parent moved).
+  engine::Vec3 fallGravity_{0.0f};
+  engine::Vec3 fallPosition_{0.0f};
+  std::uint32_t fallVersion_ = 0;
+  std::uint32_t parentVersion_ = 0;
+  glm::mat4 toParent_{1.0f};
 };
 
 }  // namespace city

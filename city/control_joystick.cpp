@@ -285,51 +285,30 @@ void control_joystick::save(const control_joystick& other) {
 
 // ---- widget ----
 
-namespace {
-
-// A round picture of the given pixel size: a filled disc, or a ring of the given thickness.
-void registerDisc(const std::string& name, int px, float ringThickness) {
-  auto& lib = engine::Engine::current().system<engine::TextureLibrary>();
-  if (lib.contains(name)) return;
-  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(px) * px * 4, 255);
-  const float c = 0.5f * static_cast<float>(px), outer = c - 1.0f;
-  for (int y = 0; y < px; ++y)
-    for (int x = 0; x < px; ++x) {
-      const float d = std::hypot(static_cast<float>(x) + 0.5f - c, static_cast<float>(y) + 0.5f - c);
-      // One pixel of soft edge on each rim.
-      float a = MathUtil::clamp01(outer - d + 0.5f);
-      if (ringThickness > 0.0f) a = std::min(a, MathUtil::clamp01(d - (outer - ringThickness) + 0.5f));
-      const float fill = ringThickness > 0.0f ? 1.0f : 0.85f;
-      rgba[(static_cast<std::size_t>(y) * px + x) * 4 + 3] = static_cast<std::uint8_t>(a * fill * 255.0f);
-    }
-  lib.add(name, px, px, std::move(rgba), false, true);
-}
-
-}  // namespace
-
 control_joystick* buildJoystick(engine::Transform* canvas) {
   using engine::ui::Placement;
   using engine::ui::UiFactory;
-  registerDisc("ui/stickBase", 128, 6.0f);
-  registerDisc("ui/stickKnob", 64, 0.0f);
+  auto& textures = engine::Engine::current().system<engine::TextureLibrary>();
+  textures.addDisc("ui/stickBase", 128, 6.0f);
+  textures.addDisc("ui/stickKnob", 64, 0.0f);
 
-  constexpr float radius = 90.0f;
+  constexpr float kRadius = 90.0f;
   engine::ui::Image* area =
-      UiFactory::image(canvas, "Joystick", Placement::fill(), engine::Color(1.0f, 1.0f, 1.0f, 0.0f));
+      UiFactory::image(canvas, "Joystick", Placement::fill(), engine::Color{1.0f, 1.0f, 1.0f, 0.0f});
   engine::ui::Image* base =
-      UiFactory::image(area->transform(), "background", Placement::at(Vec2(0.5f, 0.5f), Vec2(2.0f * radius)),
-                       engine::Color(1.0f, 1.0f, 1.0f, 0.55f), "ui/stickBase");
+      UiFactory::image(area->transform(), "background", Placement::at(Vec2(0.5f, 0.5f), Vec2(2.0f * kRadius)),
+                       engine::Color{1.0f, 1.0f, 1.0f, 0.55f}, "ui/stickBase");
   base->setRaycastTarget(false);
   engine::ui::Image* knob =
-      UiFactory::image(base->transform(), "center", Placement::at(Vec2(0.5f, 0.5f), Vec2(0.9f * radius)),
-                       engine::Color(1.0f, 1.0f, 1.0f, 0.8f), "ui/stickKnob");
+      UiFactory::image(base->transform(), "center", Placement::at(Vec2(0.5f, 0.5f), Vec2(0.9f * kRadius)),
+                       engine::Color{1.0f, 1.0f, 1.0f, 0.8f}, "ui/stickKnob");
   knob->setRaycastTarget(false);
   base->gameObject()->setActive(false);
 
   auto* stick = area->gameObject()->addComponent<control_joystick>();
   stick->center = knob->gameObject();
   stick->background = base->gameObject();
-  stick->radiusCircumference = radius;
+  stick->radiusCircumference = kRadius;
   stick->joystickShape = control_joystick::Shape::circle;
   stick->mode = control_joystick::MODE::MoveToTouch;
   stick->MovementPosition = control_joystick::Positions::Full;

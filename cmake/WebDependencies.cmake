@@ -58,5 +58,3 @@ add_compile_definitions(GOBBLE_GLES)
 # filled by the headers in cmake/web-include, found before the compiler's own.
 include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/cmake/web-include)
 add_compile_options(-Wno-deprecated-experimental-coroutine)
-# clang's -Wall warns of hidden overloads, which the desktop compiler leaves to -Woverloaded-virtual.
-add_compile_options(-Wno-overloaded-virtual)

@@ -7,6 +7,7 @@ endif()
 
 add_executable(gobble app/main.web.cpp)
 target_link_libraries(gobble PRIVATE gobble_app)
+gobble_layer(gobble)
 set_target_properties(gobble PROPERTIES SUFFIX ".js")
 file(GLOB_RECURSE GOBBLE_WEB_CONTENT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
 set_property(TARGET gobble APPEND PROPERTY LINK_DEPENDS ${GOBBLE_WEB_CONTENT} ${GOBBLE_WEB_FONT}
@@ -23,7 +24,9 @@ target_link_options(gobble PRIVATE
   # Files the page does not need: documentation inside data/.
   "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/data/README.md")
 
-add_custom_command(TARGET gobble POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/index.html
-          ${CMAKE_BINARY_DIR}/index.html
+# The page is copied whenever it changes, whether or not the module is linked again.
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html
   COMMENT "Copying the page")
+add_custom_target(gobble_page ALL DEPENDS ${CMAKE_BINARY_DIR}/index.html)

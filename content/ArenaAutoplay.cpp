@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsLayers.h"
 
 namespace content {
 
@@ -64,10 +65,9 @@ Vec2 ArenaAutoplay::chooseHeading() {
   const float myLevel = mine ? mine->getCurrentSnakeLevel() : 0.0f;
   engine::Transform* myRoot = head->transform()->parent();
   Vec2 away{0.0f, 0.0f};
-  for (engine::Collider* c :
-       engine::Physics::overlapSphere(at, kDangerRadius,
-                                      arena::ArenaLayers::bit(arena::ArenaLayers::Snake) |
-                                          arena::ArenaLayers::bit(arena::ArenaLayers::SnakeSegment))) {
+  for (engine::Collider* c : engine::Physics::overlapSphere(
+           at, kDangerRadius,
+           engine::PhysicsLayers::maskOf({arena::ArenaLayers::Snake, arena::ArenaLayers::SnakeSegment}))) {
     GameObject* g = c->gameObject();
     if (g->transform()->parent() == myRoot) continue;
     const arena::SnakeStateManager* s = ownerState(g);
@@ -82,7 +82,7 @@ Vec2 ArenaAutoplay::chooseHeading() {
     GameObject* best = nullptr;
     float bestSq = std::numeric_limits<float>::max();
     for (engine::Collider* c :
-         engine::Physics::overlapSphere(at, r, arena::ArenaLayers::bit(arena::ArenaLayers::Prop))) {
+         engine::Physics::overlapSphere(at, r, engine::PhysicsLayers::maskOf(arena::ArenaLayers::Prop))) {
       GameObject* g = c->gameObject();
       if (!isFeed(g)) continue;
       const Vec3 d = g->transform()->position() - at;

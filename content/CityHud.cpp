@@ -77,7 +77,7 @@ city::GameMenu* buildCityHud(Transform* canvas) {
   GameObject* board = UiFactory::image(score->transform(), "MiniLeaderboard",
                                        Placement::at({0.0f, 1.0f}, {330, 164}, {0, 0}), kStandings)
                           ->gameObject();
-  for (int i = 0; i < city::GameMenu::miniRowsNeeded; ++i) {
+  for (int i = 0; i < city::GameMenu::kMiniRowsNeeded; ++i) {
     const float y = -14.0f - 36.0f * static_cast<float>(i);
     engine::ui::Text* name =
         label(board->transform(), "Name" + std::to_string(i), Placement::at({0.0f, 1.0f}, {220, 32}, {14, y}),

@@ -196,9 +196,18 @@ const CityMapPlan* CityMaps::plan(int mapIndex) {
 std::vector<std::uint8_t> CityMaps::paintGround(const CityMapPlan& plan, int width, int height) {
   const GroundRect g = plan.groundRect();
   const float sx = g.width(), sz = g.depth();
-  std::vector<float> rgb(static_cast<std::size_t>(width * height * 3));
   const GroundRect b = plan.bounds();
-  const Color border = plan.layout().border, base = plan.layout().base;
+  // The paint works in colour numbers (a map has a dozen colours for its millions of texels); each
+  // colour's grained bytes are worked out once below.
+  std::vector<Color> palette{plan.layout().border, plan.layout().base};
+  auto colourIndex = [&palette](const Color& c) {
+    for (std::size_t k = 0; k < palette.size(); ++k)
+      if (palette[k].r == c.r && palette[k].g == c.g && palette[k].b == c.b)
+        return static_cast<std::uint16_t>(k);
+    palette.push_back(c);
+    return static_cast<std::uint16_t>(palette.size() - 1);
+  };
+  std::vector<std::uint16_t> index(static_cast<std::size_t>(width * height), 0);
   // World position of a pixel: u in [0, 1) tiles from the centre, so the second half is the negative side.
   auto worldX = [&](int i) {
     float u = (static_cast<float>(i) + 0.5f) / static_cast<float>(width);
@@ -208,12 +217,12 @@ std::vector<std::uint8_t> CityMaps::paintGround(const CityMapPlan& plan, int wid
     float v = (static_cast<float>(j) + 0.5f) / static_cast<float>(height);
     return v < 0.5f ? v * sz : (v - 1.0f) * sz;
   };
-  for (int j = 0; j < height; ++j)
-    for (int i = 0; i < width; ++i) {
-      const Color& c = b.contains(worldX(i), worldZ(j)) ? base : border;
-      float* p = &rgb[static_cast<std::size_t>((j * width + i) * 3)];
-      p[0] = c.r, p[1] = c.g, p[2] = c.b;
-    }
+  // Inside the bounds the base colour, beyond them the border's.
+  for (int j = 0; j < height; ++j) {
+    const float z = worldZ(j);
+    for (int i = 0; i < width; ++i)
+      if (b.contains(worldX(i), z)) index[static_cast<std::size_t>(j * width + i)] = 1;
+  }
   // Pixel ranges a world interval covers, split where it wraps.
   auto columns = [&](float x0, float x1, int count, float size, auto&& visit) {
     auto toPixel = [&](float x) { return (x < 0 ? x + size : x) / size * static_cast<float>(count); };
@@ -230,38 +239,48 @@ std::vector<std::uint8_t> CityMaps::paintGround(const CityMapPlan& plan, int wid
     if (r.x1 <= r.x0 || r.z1 <= r.z0) continue;
     const engine::Vec2 centre = op.rect.center();
     const float rx = op.rect.width() * 0.5f, rz = op.rect.depth() * 0.5f;
+    const std::uint16_t colour = colourIndex(op.color);
     columns(r.x0, r.x1, width, sx, [&](float a0, float a1) {
       columns(r.z0, r.z1, height, sz, [&](float b0, float b1) {
         const int i0 = std::max(0, static_cast<int>(std::floor(a0 + 0.5f)));
         const int i1 = std::min(width, static_cast<int>(std::floor(a1 + 0.5f)));
         const int j0 = std::max(0, static_cast<int>(std::floor(b0 + 0.5f)));
         const int j1 = std::min(height, static_cast<int>(std::floor(b1 + 0.5f)));
-        for (int j = j0; j < j1; ++j)
-          for (int i = i0; i < i1; ++i) {
-            if (op.ellipse) {
-              const float dx = (worldX(i) - centre.x) / rx, dz = (worldZ(j) - centre.y) / rz;
-              if (dx * dx + dz * dz > 1.0f) continue;
-            }
-            float* p = &rgb[static_cast<std::size_t>((j * width + i) * 3)];
-            p[0] = op.color.r, p[1] = op.color.g, p[2] = op.color.b;
+        for (int j = j0; j < j1; ++j) {
+          std::uint16_t* row = &index[static_cast<std::size_t>(j * width)];
+          if (!op.ellipse) {
+            if (i1 > i0) std::fill(row + i0, row + i1, colour);
+            continue;
           }
+          const float dz = (worldZ(j) - centre.y) / rz;
+          for (int i = i0; i < i1; ++i) {
+            const float dx = (worldX(i) - centre.x) / rx;
+            if (dx * dx + dz * dz > 1.0f) continue;
+            row[i] = colour;
+          }
+        }
       });
     });
   }
-  // Plain rounding: millions of texels, finite values, and no tie that the exact rule would change
-  // visibly.
+  // A faint grain keeps large flat areas from looking like plastic: one of 256 steps per texel, so
+  // each colour's 256 grained texels are worked out once. Plain rounding: finite values, and no tie
+  // that the exact rule would change visibly.
   auto texel = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  std::vector<std::array<std::uint8_t, 4>> grained(palette.size() * 256u);
+  for (std::size_t k = 0; k < palette.size(); ++k)
+    for (std::uint32_t step = 0; step < 256u; ++step) {
+      const float grain = 1.0f + (static_cast<float>(step) / 255.0f - 0.5f) * 0.05f;
+      const Color& c = palette[k];
+      grained[k * 256u + step] = {texel(c.r * grain), texel(c.g * grain), texel(c.b * grain), 255};
+    }
   std::vector<std::uint8_t> out(static_cast<std::size_t>(width * height * 4));
   for (int j = 0; j < height; ++j)
     for (int i = 0; i < width; ++i) {
-      // A faint grain keeps large flat areas from looking like plastic.
       std::uint32_t h = static_cast<std::uint32_t>(i) * 73856093u ^ static_cast<std::uint32_t>(j) * 19349663u;
       h = (h ^ (h >> 13)) * 1274126177u;
-      const float grain = 1.0f + (static_cast<float>(h & 255u) / 255.0f - 0.5f) * 0.05f;
-      const float* p = &rgb[static_cast<std::size_t>((j * width + i) * 3)];
-      std::uint8_t* o = &out[static_cast<std::size_t>((j * width + i) * 4)];
-      for (int c = 0; c < 3; ++c) o[c] = texel(p[c] * grain);
-      o[3] = 255;
+      const std::size_t at = static_cast<std::size_t>(j * width + i);
+      const auto& t = grained[std::size_t{index[at]} * 256u + (h & 255u)];
+      std::copy(t.begin(), t.end(), &out[at * 4]);
     }
   return out;
 }
@@ -300,7 +319,9 @@ GameObject* CityMaps::build(int mapIndex, engine::Transform* parent) {
       // About five texels a unit, enough for lane markings at the camera's height.
       const int w = std::clamp(static_cast<int>(ground.width() * 5.0f), 256, 2048);
       const int h = std::clamp(static_cast<int>(ground.depth() * 5.0f), 256, 2048);
-      lib.add(tex, w, h, paintGround(*plan, w, h), true, true);
+      // Painted when first drawn: a headless run never pays for the four million texels.
+      lib.addPainted(
+          tex, w, h, [plan, w, h] { return paintGround(*plan, w, h); }, true, true);
     }
     g->setTexture(tex);
     g->setTextureScale({1.0f / ground.width(), 1.0f / ground.depth()});

@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "frontend/MatchMode.h"
 
 namespace content {
 namespace {
@@ -50,7 +51,8 @@ json CityMatchReport::describe(const city::GameMenu& match, int mapIndex, float 
   r["mode"] = match.gameType;
   r["seconds"] = rounded(seconds, 2);
   const city::Hole* player = match.playerHole();
-  r["percent"] = match.gameType == 2 && player ? json(rounded(player->percent, 2)) : json(nullptr);
+  r["percent"] = match.gameType == frontend::MatchMode::Solo && player ? json(rounded(player->percent, 2))
+                                                                       : json(nullptr);
   r["buildings_total"] = tally.buildingsTotal;
   json swallowed = json::object();
   for (std::size_t g = 0; g < tally.swallowed.size(); ++g)
@@ -65,7 +67,7 @@ json CityMatchReport::describe(const city::GameMenu& match, int mapIndex, float 
     const engine::ui::WorldLabel* label = h->nickText.get();
     holes.push_back({{"name", label ? label->text() : std::string()},
                      {"player", h->isPlayer},
-                     {"team", match.gameType == 3 ? json(h->team) : json(nullptr)},
+                     {"team", match.gameType == frontend::MatchMode::Team ? json(h->team) : json(nullptr)},
                      {"score", rounded(h->score, 3)},
                      {"kills", h->kill},
                      {"deaths", h->dead},
@@ -74,7 +76,7 @@ json CityMatchReport::describe(const city::GameMenu& match, int mapIndex, float 
   r["holes"] = holes;
   json boosts = json::object();
   for (std::size_t k = 0; k < tally.boosts.size(); ++k)
-    boosts[city::GameReward::kindNames[k]] = tally.boosts[k];
+    boosts[city::GameReward::kIndNames[k]] = tally.boosts[k];
   r["boosts"] = boosts;
   return r;
 }

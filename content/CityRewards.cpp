@@ -125,7 +125,7 @@ class CityRewardAutoplay : public engine::Component {
   static constexpr float boostEvery = 25.0f;
   static constexpr float claimAfter = 0.6f;
   // The growth boost is taken only by a hole narrower than this (half the growth cap).
-  static constexpr float growBelow = city::Hole::growthCap * 0.5f;
+  static constexpr float growBelow = city::Hole::kGrowthCap * 0.5f;
 
   void update() override {
     if (!CityPlayOptions::current().autoplay) return;
@@ -138,7 +138,7 @@ class CityRewardAutoplay : public engine::Component {
       // already wide takes the next boost instead.
       if (pressed_ % 3 == city::GameReward::BecomeBig && playerWidth() >= growBelow) ++pressed_;
       if (engine::ui::Button* b = boosts[static_cast<std::size_t>(pressed_ % 3)].get()) {
-        engine::Log::info("autoplay: boost " + std::string(city::GameReward::kindNames[pressed_ % 3]));
+        engine::Log::info("autoplay: boost " + std::string(city::GameReward::kIndNames[pressed_ % 3]));
         b->click();
       }
       ++pressed_;

@@ -199,7 +199,7 @@ void CityTraffic::build(int mapIndex, const CityMapPlan& plan, engine::Transform
   }
   engine::Rng rng(plan.layout().seed * 7919u + 17u);
 
-  GameObject* cars = GameObject::create(city::CarEnterAccident::carGroupName, mapRoot);
+  GameObject* cars = GameObject::create(city::CarEnterAccident::kCarGroupName, mapRoot);
   auto makeCar = [&](const Vec3& at, const Vec3& heading) -> city::Car* {
     PlacedProp p = *models[static_cast<std::size_t>(rng.range(0, static_cast<int>(models.size())))];
     p.position = at / S;

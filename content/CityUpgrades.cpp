@@ -26,7 +26,7 @@ int CityUpgrades::gameType() const {
 
 float CityUpgrades::gameTime() const {
   const frontend::MainMenu* menu = frontend::MainMenu::Instance;
-  const float base = menu ? menu->selectedGameTime() : frontend::MainMenu::gameTimes[0];
+  const float base = menu ? menu->selectedGameTime() : frontend::MainMenu::kGameTimes[0];
   return base + Upgrades::bonus(GoodsName::MoreTime);
 }
 

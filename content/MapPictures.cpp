@@ -109,15 +109,18 @@ std::vector<std::string> MapPictures::registerAll() {
     const std::string name = frontend::SaveKeys::mapUnlock(m);
     names.push_back(name);
     if (lib.contains(name)) continue;
-    if (const CityMapPlan* plan = CityMaps::plan(m)) {
-      lib.add(name, width, height, draw(*plan, width, height), false, true);
-    } else {
-      std::vector<std::uint8_t> plain(static_cast<std::size_t>(width * height * 4));
-      for (std::size_t i = 0; i < plain.size(); i += 4) {
-        plain[i] = 140, plain[i + 1] = 194, plain[i + 2] = 105, plain[i + 3] = 255;
-      }
-      lib.add(name, width, height, std::move(plain), false, true);
-    }
+    // Painted when the map list first shows it; a map's plan is worked out then too.
+    lib.addPainted(
+        name, width, height,
+        [m] {
+          if (const CityMapPlan* plan = CityMaps::plan(m)) return draw(*plan, width, height);
+          std::vector<std::uint8_t> plain(static_cast<std::size_t>(width * height * 4));
+          for (std::size_t i = 0; i < plain.size(); i += 4) {
+            plain[i] = 140, plain[i + 1] = 194, plain[i + 2] = 105, plain[i + 3] = 255;
+          }
+          return plain;
+        },
+        false, true);
   }
   return names;
 }

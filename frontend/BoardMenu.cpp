@@ -9,6 +9,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
+#include "frontend/MatchMode.h"
 #include "frontend/PlayerLevel.h"
 #include "services/Constant.h"
 #include "services/HostState.h"
@@ -96,8 +97,8 @@ void BoardMenu::OpenMenu() {
   showOverlay(m, Overlay::PercentPanel, false);
 
   const int gameType = m ? m->boardGameType() : 0;
-  if (engine::GameObject* g = percentPanel.get()) g->setActive(gameType == 2);
-  if (engine::GameObject* g = teamRect.get()) g->setActive(gameType == 3);
+  if (engine::GameObject* g = percentPanel.get()) g->setActive(gameType == MatchMode::Solo);
+  if (engine::GameObject* g = teamRect.get()) g->setActive(gameType == MatchMode::Team);
 
   startCheckRewardVideoScore();
 
@@ -169,12 +170,12 @@ using engine::ui::Placement;
 using engine::ui::TextAnchor;
 using engine::ui::UiFactory;
 
-const Color kPanel(0.09f, 0.12f, 0.22f, 0.96f);
-const Color kRow(1.0f, 1.0f, 1.0f, 0.06f);
-const Color kHeader(0.75f, 0.80f, 0.92f, 1.0f);
-const Color kGold(1.0f, 0.80f, 0.20f, 1.0f);
-const Color kBlue(0.27f, 0.62f, 0.96f, 1.0f);
-const Color kGreen(0.22f, 0.75f, 0.40f, 1.0f);
+const Color kPanel{0.09f, 0.12f, 0.22f, 0.96f};
+const Color kRow{1.0f, 1.0f, 1.0f, 0.06f};
+const Color kHeader{0.75f, 0.80f, 0.92f, 1.0f};
+const Color kGold{1.0f, 0.80f, 0.20f, 1.0f};
+const Color kBlue{0.27f, 0.62f, 0.96f, 1.0f};
+const Color kGreen{0.22f, 0.75f, 0.40f, 1.0f};
 
 // A box of `size` whose top-left corner sits at (x, y) below the parent's top-left corner.
 Placement topLeft(float x, float y, Vec2 size) {
@@ -203,7 +204,7 @@ BoardMenuWidgets buildBoardMenu(engine::Transform* canvas, int rows) {
     rows = 1;
   }
   BoardMenuWidgets out;
-  engine::GameObject* root = UiFactory::panel(canvas, "BoardMenu", Placement::fill(), Color(0, 0, 0, 0.55f));
+  engine::GameObject* root = UiFactory::panel(canvas, "BoardMenu", Placement::fill(), Color{0, 0, 0, 0.55f});
   auto* board = root->addComponent<BoardMenu>();
   out.board = board;
   board->canvasGroup = root->addComponent<engine::ui::CanvasGroup>();
@@ -215,35 +216,35 @@ BoardMenuWidgets buildBoardMenu(engine::Transform* canvas, int rows) {
   label(area, "Title", topLeft(0, 14, Vec2(980, 48)), "比赛结束", 36, Color::white, TextAnchor::MiddleCenter);
 
   // Standings: rank and name, score, kills, deaths.
-  constexpr float nameX = 44, scoreX = 480, killX = 660, deadX = 810, tableTop = 74, rowH = 34;
-  label(area, "NameHeader", topLeft(nameX, tableTop, Vec2(300, 30)), "玩家", 22, kHeader);
-  label(area, "ScoreHeader", topLeft(scoreX, tableTop, Vec2(140, 30)), "分数", 22, kHeader);
-  label(area, "KillHeader", topLeft(killX, tableTop, Vec2(110, 30)), "击杀", 22, kHeader);
-  label(area, "DeadHeader", topLeft(deadX, tableTop, Vec2(110, 30)), "死亡", 22, kHeader);
+  constexpr float kNameX = 44, kScoreX = 480, kIllX = 660, kDeadX = 810, kTableTop = 74, kRowH = 34;
+  label(area, "NameHeader", topLeft(kNameX, kTableTop, Vec2(300, 30)), "玩家", 22, kHeader);
+  label(area, "ScoreHeader", topLeft(kScoreX, kTableTop, Vec2(140, 30)), "分数", 22, kHeader);
+  label(area, "KillHeader", topLeft(kIllX, kTableTop, Vec2(110, 30)), "击杀", 22, kHeader);
+  label(area, "DeadHeader", topLeft(kDeadX, kTableTop, Vec2(110, 30)), "死亡", 22, kHeader);
   for (int i = 0; i < rows; ++i) {
-    const float y = tableTop + 34 + static_cast<float>(i) * rowH;
+    const float y = kTableTop + 34 + static_cast<float>(i) * kRowH;
     const std::string n = std::to_string(i);
-    engine::GameObject* row = UiFactory::panel(area, "Row" + n, topLeft(24, y, Vec2(932, rowH - 4)),
-                                               i % 2 ? Color(0, 0, 0, 0) : kRow);
+    engine::GameObject* row = UiFactory::panel(area, "Row" + n, topLeft(24, y, Vec2(932, kRowH - 4)),
+                                               i % 2 ? Color{0, 0, 0, 0} : kRow);
     if (auto* img = row->getComponent<engine::ui::Image>()) img->setRaycastTarget(false);
     board->nameTextArray.emplace_back(
-        label(area, "Name" + n, topLeft(nameX, y, Vec2(380, rowH - 4)), "", 24, Color::white));
+        label(area, "Name" + n, topLeft(kNameX, y, Vec2(380, kRowH - 4)), "", 24, Color::white));
     board->scoreTextArray.emplace_back(
-        label(area, "Score" + n, topLeft(scoreX, y, Vec2(150, rowH - 4)), "", 24, Color::white));
+        label(area, "Score" + n, topLeft(kScoreX, y, Vec2(150, kRowH - 4)), "", 24, Color::white));
     board->killTextArray.emplace_back(
-        label(area, "Kill" + n, topLeft(killX, y, Vec2(120, rowH - 4)), "", 24, Color::white));
+        label(area, "Kill" + n, topLeft(kIllX, y, Vec2(120, kRowH - 4)), "", 24, Color::white));
     board->deadTextArray.emplace_back(
-        label(area, "Dead" + n, topLeft(deadX, y, Vec2(120, rowH - 4)), "", 24, Color::white));
+        label(area, "Dead" + n, topLeft(kDeadX, y, Vec2(120, kRowH - 4)), "", 24, Color::white));
   }
-  const float resultTop = tableTop + 34 + static_cast<float>(rows) * rowH + 10;
+  const float resultTop = kTableTop + 34 + static_cast<float>(rows) * kRowH + 10;
 
   // Mode 2: the share of the map swallowed.
   engine::GameObject* percent =
-      UiFactory::panel(area, "percentPanel", topLeft(40, resultTop, Vec2(900, 40)), Color(0, 0, 0, 0));
+      UiFactory::panel(area, "percentPanel", topLeft(40, resultTop, Vec2(900, 40)), Color{0, 0, 0, 0});
   board->percentPanel = percent;
   board->percentSlider =
       UiFactory::slider(percent->transform(), "percentSlider", Placement::at(Vec2(0.0f, 0.5f), Vec2(700, 22)),
-                        Color(0, 0, 0, 0.5f), kGreen, false);
+                        Color{0, 0, 0, 0.5f}, kGreen, false);
   board->percentText =
       label(percent->transform(), "percentText", Placement::at(Vec2(1.0f, 0.5f), Vec2(180, 36)), "% 0.0", 26,
             Color::white, TextAnchor::MiddleRight);
@@ -251,7 +252,7 @@ BoardMenuWidgets buildBoardMenu(engine::Transform* canvas, int rows) {
 
   // Mode 3: the two teams' shares.
   engine::GameObject* team =
-      UiFactory::panel(area, "teamRect", topLeft(40, resultTop, Vec2(900, 40)), Color(0, 0, 0, 0));
+      UiFactory::panel(area, "teamRect", topLeft(40, resultTop, Vec2(900, 40)), Color{0, 0, 0, 0});
   board->teamRect = team;
   engine::Transform* tt = team->transform();
   board->team1Image =
@@ -259,7 +260,7 @@ BoardMenuWidgets buildBoardMenu(engine::Transform* canvas, int rows) {
   board->team1Text = label(tt, "team1Text", Placement::at(Vec2(0.0f, 0.5f), Vec2(120, 36), Vec2(40, 0)),
                            "%0.0", 24, Color::white, TextAnchor::MiddleCenter);
   board->teamSlider = UiFactory::slider(tt, "teamSlider", Placement::at(Vec2(0.5f, 0.5f), Vec2(480, 22)),
-                                        Color(1, 1, 1, 0.35f), kBlue, false);
+                                        Color{1, 1, 1, 0.35f}, kBlue, false);
   board->team2Text = label(tt, "team2Text", Placement::at(Vec2(1.0f, 0.5f), Vec2(120, 36), Vec2(-40, 0)),
                            "%0.0", 24, Color::white, TextAnchor::MiddleCenter);
   board->team2Image =
@@ -273,13 +274,13 @@ BoardMenuWidgets buildBoardMenu(engine::Transform* canvas, int rows) {
       label(area, "CoinsRewardText", topLeft(140, coinsTop, Vec2(160, 40)), "+0", 30, kGold);
   out.doubelCoinsButton =
       UiFactory::button(area, "doubelCoinsButton", topLeft(320, coinsTop - 2, Vec2(200, 44)), "双倍金币",
-                        kGold, Color(0.2f, 0.1f, 0.0f, 1.0f));
+                        kGold, Color{0.2f, 0.1f, 0.0f, 1.0f});
   out.doubelCoinsButton->gameObject()->setActive(false);
 
   // The level bar and the level-points bonus.
   const float levelTop = coinsTop + 64;
   engine::GameObject* levelArea =
-      UiFactory::panel(area, "LevelBar", topLeft(40, levelTop, Vec2(480, 80)), Color(0, 0, 0, 0));
+      UiFactory::panel(area, "LevelBar", topLeft(40, levelTop, Vec2(480, 80)), Color{0, 0, 0, 0});
   board->levelBar = LevelBar::build(levelArea->transform());
   label(area, "BonusCaption", topLeft(560, levelTop + 4, Vec2(160, 40)), "经验奖励", 24, kHeader);
   board->rewardScoreButton = UiFactory::button(

@@ -13,18 +13,18 @@ void ButtonScaleEff::AnimatorComInit() {
   if (!a) a = gameObject()->addComponent<engine::Animator>();
   animator = a;
   a->setUpdateMode(engine::AnimatorUpdateMode::UnscaledTime);
-  if (auto controller = engine::AnimatorControllerLibrary::find(controllerResource))
+  if (auto controller = engine::AnimatorControllerLibrary::find(kControllerResource))
     a->setController(controller);
   else
     engine::Log::error(std::string("ButtonScaleEff: the animation controller resource ") +
-                       controllerResource + " was not found");
+                       kControllerResource + " was not found");
   a->setEnabled(false);
 }
 
 void ButtonScaleEff::onEnable() {
   AnimatorComInit();
   if (scaleStartValue >= scaleEndValue) {
-    engine::Log::error(badRange);
+    engine::Log::error(kBadRange);
     scaleStartValue = 1.0f;
     scaleEndValue = 1.4f;
   }
@@ -38,7 +38,7 @@ engine::Routine ButtonScaleEff::ButtonScaleAni() {
       co_return;
     }
     engine::Transform* t = transform();
-    const float d = isAdd ? step : -step;
+    const float d = isAdd ? kStep : -kStep;
     t->setLocalScale(t->localScale() + engine::Vec3(d));
     co_await engine::waitSeconds(scaleCD);
   }

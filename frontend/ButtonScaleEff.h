@@ -15,9 +15,9 @@ namespace frontend {
 // activated.
 class ButtonScaleEff : public engine::Component {
  public:
-  static constexpr const char* controllerResource = "My/Animations/Controller/ButtonScale";
-  static constexpr float step = 0.01f;
-  static constexpr const char* badRange = "缩放参数错误，请重新设置";
+  static constexpr const char* kControllerResource = "My/Animations/Controller/ButtonScale";
+  static constexpr float kStep = 0.01f;
+  static constexpr const char* kBadRange = "缩放参数错误，请重新设置";
 
   float scaleStartValue = 1.0f;
   float scaleEndValue = 1.4f;

@@ -5,7 +5,7 @@
 namespace frontend {
 
 void ChangeName::start() {
-  SavedProgress::setNick(name);  // flushes
+  SavedProgress::setNick(kName);  // flushes
 }
 
 }  // namespace frontend

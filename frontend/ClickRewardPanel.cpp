@@ -18,7 +18,7 @@ ClickRewardPanel::ClickRewardPanel() {
 void ClickRewardPanel::setClickValue(float v) {
   ClickValue = std::max(v, 0.0f);
   if (engine::ui::Image* fill = sliderValue.get()) fill->setFillAmount(ClickValue);
-  if (ClickValue > threshold) {
+  if (ClickValue > kThreshold) {
     ClosePanel();
     if (services::Constant* c = services::Constant::instance) c->openVideo([] {});
   }
@@ -29,7 +29,7 @@ void ClickRewardPanel::start() {
 }
 
 void ClickRewardPanel::tap() {
-  setClickValue(ClickValue + tapStep);
+  setClickValue(ClickValue + kTapStep);
   if (engine::GameObject* g = playAnim.get()) {
     anim_.cancel();
     g->transform()->setLocalScale(engine::Vec3(1.0f));
@@ -38,7 +38,7 @@ void ClickRewardPanel::tap() {
 }
 
 void ClickRewardPanel::update() {
-  if (ClickValue > 0.0f) setClickValue(ClickValue - drainPerSecond * engine::Time::deltaTime());
+  if (ClickValue > 0.0f) setClickValue(ClickValue - kDrainPerSecond * engine::Time::deltaTime());
 }
 
 void ClickRewardPanel::OpenPanel() {

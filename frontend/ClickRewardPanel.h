@@ -14,9 +14,9 @@ namespace frontend {
 // do it.
 class ClickRewardPanel : public engine::Component {
  public:
-  static constexpr float tapStep = 0.08f;
-  static constexpr float drainPerSecond = 0.08f;
-  static constexpr float threshold = 0.5f;
+  static constexpr float kTapStep = 0.08f;
+  static constexpr float kDrainPerSecond = 0.08f;
+  static constexpr float kThreshold = 0.5f;
 
   // Pulses on every tap (restarted from its start).
   engine::Handle<engine::GameObject> playAnim;

@@ -21,7 +21,7 @@ void fade(CanvasGroup* g, float from, float to, std::function<void()> done) {
       [h](float a) {
         if (h) h->setAlpha(a);
       },
-      to, FadePanel::fadeSeconds);
+      to, FadePanel::kFadeSeconds);
   if (done) tween.setOnComplete(std::move(done));
 }
 

@@ -9,7 +9,7 @@
 namespace frontend {
 
 // A panel shown by fading its canvas group: open cancels the group's animations, sets alpha 0 at once
-// and fades to 1 over fadeSeconds; close sets alpha 1 at once, fades to 0 and deactivates the object at
+// and fades to 1 over kFadeSeconds; close sets alpha 1 at once, fades to 0 and deactivates the object at
 // the end. The object is active only while the panel is shown.
 //
 // Panels whose open reports a screen view or a host state set the two fields; derived panels add their
@@ -17,7 +17,7 @@ namespace frontend {
 // hides, at once, and says so in the log.
 class FadePanel : public MenuPanel {
  public:
-  static constexpr float fadeSeconds = 0.3f;
+  static constexpr float kFadeSeconds = 0.3f;
 
   engine::Handle<engine::ui::CanvasGroup> canvasGroup;
   // Reported on every open when set: a usage-analytics screen view, a host state code (0 for none).

@@ -5,7 +5,7 @@
 namespace frontend {
 
 void GameLoader::awake() {
-  load_ = engine::Engine::current().scenes().loadSceneAsync(targetScene);
+  load_ = engine::Engine::current().scenes().loadSceneAsync(kTargetScene);
 }
 
 void GameLoader::update() {

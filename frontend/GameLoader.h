@@ -12,7 +12,7 @@ namespace frontend {
 // ready) and shows the load's progress in `slider` every frame until the load is done.
 class GameLoader : public engine::Component {
  public:
-  static constexpr const char* targetScene = "game";
+  static constexpr const char* kTargetScene = "game";
 
   engine::Handle<engine::ui::Slider> slider;
 

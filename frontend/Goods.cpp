@@ -18,7 +18,7 @@ int Goods::priceFor(int basePrice, int level) {
 }
 
 int Goods::effectiveMaxLevel(int configured) {
-  return configured == 3 ? 3 : Upgrades::maxLevel;
+  return configured == 3 ? 3 : Upgrades::kMaxLevel;
 }
 
 void Goods::start() {
@@ -35,10 +35,10 @@ void Goods::applyMaxLevel() {
   if (maxApplied_) return;
   maxApplied_ = true;
   if (MaxLevel == 3) {
-    if (engine::ui::Image* bg = SiderBackgroud.get()) bg->setSprite(level3Background);
-    if (engine::ui::Image* fill = SiderImage.get()) fill->setSprite(level3Fill);
+    if (engine::ui::Image* bg = SiderBackgroud.get()) bg->setSprite(kLevel3Background);
+    if (engine::ui::Image* fill = SiderImage.get()) fill->setSprite(kLevel3Fill);
   } else {
-    MaxLevel = Upgrades::maxLevel;
+    MaxLevel = Upgrades::kMaxLevel;
   }
 }
 

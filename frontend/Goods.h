@@ -19,8 +19,8 @@ namespace frontend {
 class Goods : public engine::Component {
  public:
   // Pictures of the bar of a card that stops at level 3.
-  static constexpr const char* level3Background = "shopIcon/level3";
-  static constexpr const char* level3Fill = "shopIcon/level3_full";
+  static constexpr const char* kLevel3Background = "shopIcon/level3";
+  static constexpr const char* kLevel3Fill = "shopIcon/level3_full";
 
   GoodsName goodsName = GoodsName::Speed;
   std::string flag;

@@ -21,7 +21,7 @@ PlayerLevel::Bar LevelBar::show(Motion motion) const {
         [h](float v) {
           if (h) h->setValue(v);
         },
-        b.ratio, riseSeconds);
+        b.ratio, kRiseSeconds);
   } else {
     slider->setValue(b.ratio);
   }

@@ -18,10 +18,10 @@ struct LevelBar {
   engine::Handle<engine::ui::Text> percentLevelText;
 
   // Jump: the slider takes the ratio at once (main menu). RiseOverTime: it moves there over
-  // riseSeconds when it is below the ratio and jumps otherwise (results board). Either way a running
+  // kRiseSeconds when it is below the ratio and jumps otherwise (results board). Either way a running
   // slider animation is cancelled first.
   enum class Motion { Jump, RiseOverTime };
-  static constexpr float riseSeconds = 1.1f;
+  static constexpr float kRiseSeconds = 1.1f;
 
   // Fills the texts and moves the slider; the owner runs the level check before. Returns the values shown.
   PlayerLevel::Bar show(Motion motion) const;

@@ -14,8 +14,8 @@ void LoadingAnimation::onEnable() {
 }
 
 engine::Routine LoadingAnimation::Animate() {
-  for (std::size_t i = 0;; i = (i + 1) % steps.size()) {
-    if (engine::ui::Text* label = loadingText.get()) label->setText(std::string(steps[i]));
+  for (std::size_t i = 0;; i = (i + 1) % kSteps.size()) {
+    if (engine::ui::Text* label = loadingText.get()) label->setText(std::string(kSteps[i]));
     co_await engine::waitSeconds(animationSpeed);
   }
 }

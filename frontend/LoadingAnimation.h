@@ -13,8 +13,8 @@ namespace frontend {
 // step every `animationSpeed` seconds of game time (a paused game holds it).
 class LoadingAnimation : public engine::Component {
  public:
-  static constexpr std::array<std::string_view, 3> steps{"正在进入场景.", "正在进入场景..",
-                                                         "正在进入场景..."};
+  static constexpr std::array<std::string_view, 3> kSteps{"正在进入场景.", "正在进入场景..",
+                                                          "正在进入场景..."};
 
   engine::Handle<engine::ui::Text> loadingText;
   float animationSpeed = 0.15f;

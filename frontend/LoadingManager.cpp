@@ -42,9 +42,9 @@ engine::Routine LoadingManager::LoadAsyncScene(std::string sceneName) {
   setPanel(true);
   float elapsed = 0.0f;
   // Checked before the frame's time is added, so the full bar shows for one frame before loading.
-  while (elapsed < fakeSeconds) {
+  while (elapsed < kFakeSeconds) {
     elapsed += engine::Time::unscaledDeltaTime();
-    setBar(std::clamp(elapsed / fakeSeconds, 0.0f, 1.0f));
+    setBar(std::clamp(elapsed / kFakeSeconds, 0.0f, 1.0f));
     co_await engine::nextFrame();
   }
   auto op = engine::Engine::current().scenes().loadSceneAsync(sceneName);
@@ -53,9 +53,9 @@ engine::Routine LoadingManager::LoadAsyncScene(std::string sceneName) {
     co_return;
   }
   op->allowSceneActivation = false;
-  while (op->progress() < readyProgress) co_await engine::nextFrame();
+  while (op->progress() < kReadyProgress) co_await engine::nextFrame();
   op->allowSceneActivation = true;
-  co_await engine::waitRealSeconds(hideAfterSeconds);
+  co_await engine::waitRealSeconds(kHideAfterSeconds);
   setPanel(false);
 }
 

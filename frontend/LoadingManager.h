@@ -20,16 +20,16 @@ class LoadingManager : public engine::Component {
   engine::Handle<engine::GameObject> loadingPanel;
   engine::Handle<engine::ui::Slider> loadingSlider;
 
-  static constexpr float fakeSeconds = 2.0f;       // the bar's fill time
-  static constexpr float readyProgress = 0.9f;     // a held background load is ready to switch here
-  static constexpr float hideAfterSeconds = 2.0f;  // the panel stays this long after the switch
+  static constexpr float kFakeSeconds = 2.0f;       // the bar's fill time
+  static constexpr float kReadyProgress = 0.9f;     // a held background load is ready to switch here
+  static constexpr float kHideAfterSeconds = 2.0f;  // the panel stays this long after the switch
 
   LoadingManager();
 
   // Shows the panel and starts LoadAsyncScene(sceneName). Overlapping calls run side by side.
   void Load(const std::string& sceneName);
-  // The bar over fakeSeconds (real time), then the background load held at readyProgress, the switch,
-  // hideAfterSeconds of real time, and the panel hidden. A scene the build lacks is reported by the
+  // The bar over kFakeSeconds (real time), then the background load held at kReadyProgress, the switch,
+  // kHideAfterSeconds of real time, and the panel hidden. A scene the build lacks is reported by the
   // scene manager; the panel is then hidden at once instead of covering the game for good.
   engine::Routine LoadAsyncScene(std::string sceneName);
 

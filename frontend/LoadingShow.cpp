@@ -31,7 +31,7 @@ void LoadingShow::start() {
 void LoadingShow::update() {
   if (duplicate_) return;
   const std::string& active = engine::Engine::current().scenes().activeSceneName();
-  if (active != nowLevel && active != homeScene) {
+  if (active != nowLevel && active != kHomeScene) {
     ActivateAndHideWithProgress();
     nowLevel = active;
     engine::Log::info(active);
@@ -58,14 +58,14 @@ engine::Routine LoadingShow::ShowCurtain() {
   }
   float progress = 0.0f;
   if (engine::ui::Slider* bar = progressBar.get()) bar->setValue(0.0f);
-  co_await engine::waitSeconds(stepSeconds);
+  co_await engine::waitSeconds(kStepSeconds);
   while (true) {
-    progress += stepAmount;
+    progress += kStepAmount;
     if (progress > 1.0f) break;
     if (engine::ui::Slider* bar = progressBar.get()) bar->setValue(progress);
-    co_await engine::waitSeconds(stepSeconds);
+    co_await engine::waitSeconds(kStepSeconds);
   }
-  co_await engine::waitSeconds(holdSeconds);
+  co_await engine::waitSeconds(kHoldSeconds);
   if (engine::GameObject* curtain = objectToActivate.get()) curtain->setActive(false);
   if (engine::ui::Slider* bar = progressBar.get()) bar->setValue(0.0f);
 }

@@ -27,17 +27,17 @@ class LoadingShow : public engine::Component {
   // none). Only a shown curtain changes it: "Main" and back to the same play scene shows none.
   std::string nowLevel = " ";
 
-  static constexpr const char* homeScene = "Main";
-  static constexpr float stepSeconds = 0.03f;
-  static constexpr float stepAmount = 0.04f;
-  static constexpr float holdSeconds = 0.5f;
+  static constexpr const char* kHomeScene = "Main";
+  static constexpr float kStepSeconds = 0.03f;
+  static constexpr float kStepAmount = 0.04f;
+  static constexpr float kHoldSeconds = 0.5f;
 
   LoadingShow();
 
   // Logs "loading" and starts the curtain routine.
   void ActivateAndHideWithProgress();
-  // Shows the curtain with a random picture, raises the bar by stepAmount every stepSeconds (24 steps
-  // from 0.04 to 0.96 in 32-bit floats: the 25th passes 1), holds holdSeconds, hides it.
+  // Shows the curtain with a random picture, raises the bar by kStepAmount every kStepSeconds (24 steps
+  // from 0.04 to 0.96 in 32-bit floats: the 25th passes 1), holds kHoldSeconds, hides it.
   engine::Routine ShowCurtain();
 
   void awake() override;

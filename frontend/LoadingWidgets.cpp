@@ -69,7 +69,7 @@ ui::Text* buildLabel(Transform* parent, const std::string& text, int fontSize, V
 
 LoadingAnimation* buildLoadingLabel(Transform* parent, Vec2 position) {
   engine::Engine::BuildScope scope(engine::Engine::current());
-  ui::Text* label = buildLabel(parent, std::string(LoadingAnimation::steps[0]), 32, Vec2(480.0f, 48.0f),
+  ui::Text* label = buildLabel(parent, std::string(LoadingAnimation::kSteps[0]), 32, Vec2(480.0f, 48.0f),
                                position, "LoadingText");
   LoadingAnimation* anim = label->gameObject()->addComponent<LoadingAnimation>();
   anim->loadingText = label;

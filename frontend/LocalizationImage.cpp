@@ -18,9 +18,9 @@ void LocalizationImage::apply() {
   key = LocalizationManager::GetInstance().language();
   engine::ui::Image* image = image_.get();
   if (!image) return;
-  if (key == LocalizationManager::chinese)
+  if (key == LocalizationManager::kChinese)
     image->setSprite(zh);
-  else if (key == LocalizationManager::english)
+  else if (key == LocalizationManager::kEnglish)
     image->setSprite(en);
 }
 

@@ -33,12 +33,12 @@ LocalizationManager& LocalizationManager::GetInstance() {
   m.readFile();
 
   engine::SettingsStore& store = engine::SettingsStore::current();
-  if (!store.hasKey(SaveKeys::lang)) {
+  if (!store.hasKey(SaveKeys::kLang)) {
     const bool overseas =
         services::Constant::instance && services::Constant::instance->getChannel() == "overseas";
-    store.setString(SaveKeys::lang, overseas ? english : chinese);
+    store.setString(SaveKeys::kLang, overseas ? kEnglish : kChinese);
   }
-  m.setLang(store.getString(SaveKeys::lang));
+  m.setLang(store.getString(SaveKeys::kLang));
   // The host's language button and the advisory scene hand their choice to the manager.
   services::ButtonMgr::setLanguageHandler([](const std::string& lan) { GetInstance().setLang(lan); });
   return m;
@@ -51,11 +51,11 @@ void LocalizationManager::reset() {
 
 void LocalizationManager::setLang(const std::string& lan) {
   language_ = lan;
-  engine::SettingsStore::current().setString(SaveKeys::lang, lan);
+  engine::SettingsStore::current().setString(SaveKeys::kLang, lan);
 }
 
 std::optional<std::string> LocalizationManager::GetValue(const std::string& key) const {
-  const auto& table = language_ == chinese ? dic1 : dic2;
+  const auto& table = language_ == kChinese ? dic1 : dic2;
   const auto it = table.find(key);
   if (it == table.end()) return std::nullopt;
   return it->second;
@@ -119,12 +119,12 @@ std::vector<std::string> LocalizationManager::load(std::string_view text, const 
 }
 
 void LocalizationManager::readFile() {
-  const auto path = engine::DataFolders::resourcePath(resourceName);
+  const auto path = engine::DataFolders::resourcePath(kResourceName);
   std::ifstream in;
   if (path) in.open(*path, std::ios::binary);
   if (!in) {
     fileLoaded_ = false;
-    Log::warning(std::string("localization: the language file ") + resourceName +
+    Log::warning(std::string("localization: the language file ") + kResourceName +
                  " cannot be read; labels show their keys");
     return;
   }

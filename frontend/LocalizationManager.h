@@ -18,9 +18,9 @@ namespace frontend {
 // line number and skipped; the other lines still load.
 class LocalizationManager {
  public:
-  static constexpr const char* chinese = "zh";
-  static constexpr const char* english = "en";
-  static constexpr const char* resourceName = "My/lang";
+  static constexpr const char* kChinese = "zh";
+  static constexpr const char* kEnglish = "en";
+  static constexpr const char* kResourceName = "My/lang";
 
   // The manager, created on the first call: reads the language file, stores "lang" when missing ("en"
   // on the "overseas" channel, else "zh") and takes the stored language.
@@ -43,7 +43,7 @@ class LocalizationManager {
 
   // Replaces both tables with the lines of a language file's text; problems are logged under the
   // source name and returned, one per bad line ("My/lang line 3: ...").
-  std::vector<std::string> load(std::string_view text, const std::string& source = resourceName);
+  std::vector<std::string> load(std::string_view text, const std::string& source = kResourceName);
 
   std::unordered_map<std::string, std::string> dic1;  // key -> Chinese
   std::unordered_map<std::string, std::string> dic2;  // key -> English
@@ -52,7 +52,7 @@ class LocalizationManager {
   LocalizationManager() = default;
   void readFile();
 
-  std::string language_ = chinese;
+  std::string language_ = kChinese;
   bool fileLoaded_ = false;
 };
 

@@ -53,7 +53,7 @@ class LocalizationSweep : public engine::Component {
     const std::string& lang = LocalizationManager::GetInstance().language();
     const bool switched = lang != lastLanguage_;
     lastLanguage_ = lang;
-    if (frames_ < 2 || switched || (lang != LocalizationManager::chinese && frames_ % 20 == 0))
+    if (frames_ < 2 || switched || (lang != LocalizationManager::kChinese && frames_ % 20 == 0))
       LocalizationText::attachAll();
     ++frames_;
   }

@@ -21,14 +21,14 @@ using engine::Log;
 MainMenu* MainMenu::Instance = nullptr;
 
 MainMenu::MainMenu() {
-  scaleSeconds = defaultSeconds;
+  scaleSeconds = kDefaultSeconds;
   registerMethod("OnChangeNick", [this] { OnChangeNick(); });
   registerMethod("OnClickPlay", [this] { OnClickPlay(); });
   registerMethod("BackHome", [this] { BackHome(); });
 }
 
 void MainMenu::awake() {
-  gameTimeArray.assign(gameTimes.begin(), gameTimes.end());
+  gameTimeArray.assign(kGameTimes.begin(), kGameTimes.end());
   if (!engine::Platform::isEditor() && !engine::Platform::isWeb()) engine::Analytics::shared().startSession();
   Instance = this;
 }
@@ -80,7 +80,7 @@ void MainMenu::OnChangeNick() {
 void MainMenu::OnClickPlay() {
   reportHostState(services::HostState::CityPlay);
   if (WaitMenu* wait = WaitMenu::Instance)
-    wait->OpenMenu(waitMenuDelay);
+    wait->OpenMenu(kWaitMenuDelay);
   else
     Log::warning("MainMenu.OnClickPlay: the scene has no wait screen; no match opens");
   CloseMenu();
@@ -88,14 +88,14 @@ void MainMenu::OnClickPlay() {
 
 void MainMenu::BackHome() {
   if (LoadingManager* loader = LoadingManager::instance)
-    loader->Load(homeScene);
+    loader->Load(kHomeScene);
   else
     Log::warning("MainMenu.BackHome: no scene loader is live; staying in the city");
 }
 
 int MainMenu::selectedGameType() const {
   const MainScroller* s = scroller.get();
-  const int index = s ? s->selected() : MenuCarousel::noSelection;
+  const int index = s ? s->selected() : MenuCarousel::kNoSelection;
   if (index < 0) {
     Log::warning("MainMenu: no play mode is selected; the match uses mode 0");
     return 0;
@@ -105,11 +105,11 @@ int MainMenu::selectedGameType() const {
 
 float MainMenu::selectedGameTime() const {
   const MainTextScroller* s = timeScroller.get();
-  const int index = s ? s->selected() : MenuCarousel::noSelection;
+  const int index = s ? s->selected() : MenuCarousel::kNoSelection;
   if (index < 0 || index >= static_cast<int>(gameTimeArray.size())) {
     Log::warning("MainMenu: no match length is selected; the match lasts " +
-                 std::to_string(static_cast<int>(gameTimes[0])) + " s");
-    return gameTimes[0];
+                 std::to_string(static_cast<int>(kGameTimes[0])) + " s");
+    return kGameTimes[0];
   }
   return gameTimeArray[static_cast<std::size_t>(index)];
 }

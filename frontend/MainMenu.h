@@ -28,9 +28,9 @@ class MainMenu : public ScalePanel {
   static MainMenu* Instance;
 
   // Match lengths in seconds, in selector order.
-  static constexpr std::array<float, 6> gameTimes{120.0f, 130.0f, 140.0f, 90.0f, 100.0f, 110.0f};
-  static constexpr float waitMenuDelay = 0.4f;
-  static constexpr const char* homeScene = "Main";
+  static constexpr std::array<float, 6> kGameTimes{120.0f, 130.0f, 140.0f, 90.0f, 100.0f, 110.0f};
+  static constexpr float kWaitMenuDelay = 0.4f;
+  static constexpr const char* kHomeScene = "Main";
 
   engine::Handle<MainScroller> scroller;
   engine::Handle<MainTextScroller> timeScroller;

@@ -8,6 +8,7 @@
 #include "engine/ui/CarouselList.h"
 #include "engine/ui/UiFactory.h"
 #include "frontend/MainMenu.h"
+#include "frontend/MatchMode.h"
 #include "frontend/SaveKeys.h"
 #include "frontend/SavedProgress.h"
 
@@ -18,27 +19,29 @@ using engine::Vec2;
 namespace ui = engine::ui;
 using ui::Placement;
 
-MainScroller::MainScroller() : MenuCarousel(std::string(SaveKeys::mainScrollerIndex)) {}
+MainScroller::MainScroller() : MenuCarousel(std::string(SaveKeys::kMainScrollerIndex)) {}
 
 std::string_view MainScroller::labelFor(std::string_view message) {
-  for (int i = 0; i < modeCount; ++i)
-    if (modeMessages[static_cast<std::size_t>(i)] == message) return modeLabels[static_cast<std::size_t>(i)];
+  for (int i = 0; i < kModeCount; ++i)
+    if (kModeMessages[static_cast<std::size_t>(i)] == message)
+      return kModeLabels[static_cast<std::size_t>(i)];
   return message;
 }
 
 std::string MainScroller::scoreText(int map, int mode) {
-  if (mode == 2) return "% " + engine::MathUtil::formatFixed(SavedProgress::bestPercent(map, mode), 1);
+  if (mode == MatchMode::Solo)
+    return "% " + engine::MathUtil::formatFixed(SavedProgress::bestPercent(map, mode), 1);
   return std::to_string(engine::MathUtil::roundToInt(SavedProgress::bestScore(map, mode) * 10.0f));
 }
 
 std::string MainScroller::secondText(int map, int mode) {
-  if (mode != 3) return {};
+  if (mode != MatchMode::Team) return {};
   return "% " + engine::MathUtil::formatFixed(SavedProgress::bestTeamPercent(map, mode) * 100.0f, 1);
 }
 
 int MainScroller::currentMap() {
   const int stored = SavedProgress::mapIndexSelect();
-  const int map = std::clamp(stored, 0, SaveKeys::mapCount - 1);
+  const int map = std::clamp(stored, 0, SaveKeys::kMapCount - 1);
   if (map != stored)
     SavedProgress::warnOnce("range:mapIndexSelect", "\"mapIndexSelect\" holds " + std::to_string(stored) +
                                                         ", not a map; the mode records shown are map " +
@@ -56,7 +59,7 @@ void MainScroller::buildCells(ui::CarouselList& carousel) {
   carousel.setCellBuilder([self](engine::Transform* content, int index) -> engine::GameObject* {
     if (!self) return nullptr;
     const std::string n = std::to_string(index);
-    ui::Button* b = ui::UiFactory::button(content, "ModeCell" + n, Placement::fill(), "", otherTint,
+    ui::Button* b = ui::UiFactory::button(content, "ModeCell" + n, Placement::fill(), "", kOtherTint,
                                           Color::white, [self, index] {
                                             if (self) self->selectCell(index);
                                           });
@@ -67,7 +70,7 @@ void MainScroller::buildCells(ui::CarouselList& carousel) {
     cell.icon->setRaycastTarget(false);
     cell.icon->setPreserveAspect(true);
     cell.label = ui::UiFactory::text(t, "Label", Placement::at({0.5f, 0.34f}, {190.0f, 48.0f}),
-                                     std::string(modeMessages[static_cast<std::size_t>(index % modeCount)]),
+                                     std::string(kModeMessages[static_cast<std::size_t>(index % kModeCount)]),
                                      34, Color::white);
     cell.score = ui::UiFactory::text(t, "Score", Placement::at({0.5f, 0.19f}, {190.0f, 34.0f}), "", 26,
                                      Color::fromBytes(255, 226, 120));
@@ -80,7 +83,7 @@ void MainScroller::buildCells(ui::CarouselList& carousel) {
     if (self) self->refreshCell(index);
   });
   cells_.clear();
-  carousel.setItemCount(modeCount);
+  carousel.setItemCount(kModeCount);
 }
 
 void MainScroller::refreshCell(int index) {
@@ -88,8 +91,8 @@ void MainScroller::refreshCell(int index) {
   if (!cell) return;
   const bool isSelected = index == selected();
   if (ui::Text* t = cell->label.get())
-    t->setText(std::string(labelFor(modeMessages[static_cast<std::size_t>(index)])));
-  if (ui::Image* bg = cell->background.get()) bg->setColor(isSelected ? selectedTint : otherTint);
+    t->setText(std::string(labelFor(kModeMessages[static_cast<std::size_t>(index)])));
+  if (ui::Image* bg = cell->background.get()) bg->setColor(isSelected ? kSelectedTint : kOtherTint);
   const int map = currentMap();
   if (ui::Text* t = cell->score.get()) t->setText(scoreText(map, index));
   if (ui::Text* t = cell->second.get()) t->setText(secondText(map, index));

@@ -9,6 +9,7 @@
 #include "engine/math/Color.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "frontend/MatchMode.h"
 #include "frontend/MenuCarousel.h"
 
 namespace frontend {
@@ -20,13 +21,14 @@ namespace frontend {
 // play button (MainMenu::iconPlayImage).
 class MainScroller : public MenuCarousel {
  public:
-  static constexpr int modeCount = 4;
+  static constexpr int kModeCount = MatchMode::Count;
   // Cell messages by mode, and the labels shown in their place.
-  static constexpr std::array<std::string_view, modeCount> modeMessages{".io", "deathmatch", "ego", "team"};
-  static constexpr std::array<std::string_view, modeCount> modeLabels{"经典竞赛", "死亡竞赛", "个人", "组队"};
-  static constexpr engine::Color selectedTint{70.0f / 255.0f, 157.0f / 255.0f, 244.0f / 255.0f,
-                                              120.0f / 255.0f};
-  static constexpr engine::Color otherTint{1.0f, 1.0f, 1.0f, 70.0f / 255.0f};
+  static constexpr std::array<std::string_view, kModeCount> kModeMessages{".io", "deathmatch", "ego", "team"};
+  static constexpr std::array<std::string_view, kModeCount> kModeLabels{"经典竞赛", "死亡竞赛", "个人",
+                                                                        "组队"};
+  static constexpr engine::Color kSelectedTint{70.0f / 255.0f, 157.0f / 255.0f, 244.0f / 255.0f,
+                                               120.0f / 255.0f};
+  static constexpr engine::Color kOtherTint{1.0f, 1.0f, 1.0f, 70.0f / 255.0f};
 
   // The label that replaces a cell message; the message itself when it has none.
   static std::string_view labelFor(std::string_view message);

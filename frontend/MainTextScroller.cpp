@@ -15,7 +15,7 @@ using engine::Color;
 namespace ui = engine::ui;
 using ui::Placement;
 
-MainTextScroller::MainTextScroller() : MenuCarousel(std::string(SaveKeys::mainTextScrollerIndex)) {}
+MainTextScroller::MainTextScroller() : MenuCarousel(std::string(SaveKeys::kMainTextScrollerIndex)) {}
 
 ui::Text* MainTextScroller::cellText(int index) const {
   if (index < 0 || index >= static_cast<int>(texts_.size())) return nullptr;
@@ -37,7 +37,7 @@ void MainTextScroller::buildCells(ui::CarouselList& carousel) {
                                             if (self) self->selectCell(index);
                                           });
     ui::Text* label = ui::UiFactory::text(b->transform(), "Text", Placement::fill(),
-                                          engine::MathUtil::formatShortest(seconds), 34, otherColor);
+                                          engine::MathUtil::formatShortest(seconds), 34, kOtherColor);
     self->texts_.emplace_back(label);
     return b->gameObject();
   });
@@ -49,7 +49,7 @@ void MainTextScroller::buildCells(ui::CarouselList& carousel) {
 }
 
 void MainTextScroller::refreshCell(int index) {
-  if (ui::Text* t = cellText(index)) t->setColor(index == selected() ? selectedColor : otherColor);
+  if (ui::Text* t = cellText(index)) t->setColor(index == selected() ? kSelectedColor : kOtherColor);
 }
 
 }  // namespace frontend

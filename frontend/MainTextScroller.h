@@ -15,8 +15,8 @@ namespace frontend {
 // faded. The selection is kept under "mainTextScrollerIndex".
 class MainTextScroller : public MenuCarousel {
  public:
-  static constexpr engine::Color selectedColor{1.0f, 1.0f, 1.0f, 1.0f};
-  static constexpr engine::Color otherColor{1.0f, 1.0f, 1.0f, 150.0f / 255.0f};
+  static constexpr engine::Color kSelectedColor{1.0f, 1.0f, 1.0f, 1.0f};
+  static constexpr engine::Color kOtherColor{1.0f, 1.0f, 1.0f, 150.0f / 255.0f};
 
   // The label of each cell, in cell order.
   engine::ui::Text* cellText(int index) const;

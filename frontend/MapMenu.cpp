@@ -37,7 +37,8 @@ void MapCell::refresh() {
   const MapMenu* m = menu.get();
   const engine::ui::CarouselList* carousel = m ? m->list.get() : nullptr;
   if (engine::ui::Image* bg = image.get())
-    bg->setColor(carousel && carousel->selectedIndex() == index ? MapMenu::selectedTint : MapMenu::otherTint);
+    bg->setColor(carousel && carousel->selectedIndex() == index ? MapMenu::kSelectedTint
+                                                                : MapMenu::kOtherTint);
   if (engine::ui::Image* pic = mapimage.get(); pic && m && index < static_cast<int>(m->mapSpriteArray.size()))
     pic->setSprite(m->mapSpriteArray[static_cast<std::size_t>(index)]);
   if (GameObject* c = checkImage.get()) c->setActive(MainScroller::currentMap() == index);
@@ -51,8 +52,8 @@ void MapCell::press() {
   const std::string key = unlockKey();
   if (UnlockRegister{key}.have()) {
     engine::SettingsStore& store = engine::SettingsStore::current();
-    store.setInt(SaveKeys::mapScrollerIndex, index);
-    store.setInt(SaveKeys::mapIndexSelect, index);
+    store.setInt(SaveKeys::kMapScrollerIndex, index);
+    store.setInt(SaveKeys::kMapIndexSelect, index);
     if (m) {
       m->refreshCells();
       m->checkUpdate();
@@ -75,7 +76,7 @@ void MapCell::press() {
 MapMenu::MapMenu() {
   openScreenView = "map";
   openHostState = services::HostState::CityMaps;
-  for (int i = 0; i < mapCount; ++i) mapSpriteArray.push_back(SaveKeys::mapUnlock(i));
+  for (int i = 0; i < kMapCount; ++i) mapSpriteArray.push_back(SaveKeys::mapUnlock(i));
 }
 
 void MapMenu::awake() {
@@ -155,7 +156,7 @@ void MapReward::GetRandomMap() {
   engine::Handle<MapReward> self(this);
   services::Constant::openVideoFor("MapReward", [self] {
     if (!self) return;
-    drawRandomUnlock(self->listMap, alreadyMessage);
+    drawRandomUnlock(self->listMap, kAlreadyMessage);
     if (self->listMap.empty()) self->gameObject()->setActive(false);
   });
 }

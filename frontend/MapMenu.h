@@ -47,10 +47,10 @@ class MapCell : public engine::Component {
 class MapMenu : public FadePanel {
  public:
   static MapMenu* Instance;
-  static constexpr int mapCount = 4;
-  static constexpr engine::Color selectedTint{70.0f / 255.0f, 157.0f / 255.0f, 244.0f / 255.0f,
-                                              120.0f / 255.0f};
-  static constexpr engine::Color otherTint{1.0f, 1.0f, 1.0f, 70.0f / 255.0f};
+  static constexpr int kMapCount = 4;
+  static constexpr engine::Color kSelectedTint{70.0f / 255.0f, 157.0f / 255.0f, 244.0f / 255.0f,
+                                               120.0f / 255.0f};
+  static constexpr engine::Color kOtherTint{1.0f, 1.0f, 1.0f, 70.0f / 255.0f};
 
   engine::Handle<engine::ui::CarouselList> list;
   std::vector<std::string> mapSpriteArray;    // picture per map; its name is the map's unlock key
@@ -91,7 +91,7 @@ class MapMenu : public FadePanel {
 // hides itself when none is left.
 class MapReward : public engine::Component {
  public:
-  static constexpr const char* alreadyMessage = "已获得该地图";
+  static constexpr const char* kAlreadyMessage = "已获得该地图";
   std::vector<MapRegister> listMap;
 
   void GetRandomMap();

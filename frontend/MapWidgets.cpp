@@ -25,7 +25,7 @@ MapMenuParts buildMapMenu(Transform* canvas, std::vector<std::string> mapSprites
   engine::Engine::BuildScope scope(engine::Engine::current());
   ShopIcons::registerAll();
   MapMenuParts parts;
-  GameObject* panel = UiFactory::panel(canvas, "MapMenu", Placement::fill(), PanelStyle::backdrop);
+  GameObject* panel = UiFactory::panel(canvas, "MapMenu", Placement::fill(), PanelStyle::kBackdrop);
   Transform* root = panel->transform();
   MapMenu* menu = panel->addComponent<MapMenu>();
   menu->canvasGroup = panel->addComponent<ui::CanvasGroup>();
@@ -70,14 +70,14 @@ MapMenuParts buildMapMenu(Transform* canvas, std::vector<std::string> mapSprites
   list->setOnRefreshCell([](GameObject* cell, int) {
     if (MapCell* c = cell ? cell->getComponent<MapCell>() : nullptr) c->refresh();
   });
-  list->setItemCount(MapMenu::mapCount);
+  list->setItemCount(MapMenu::kMapCount);
 
   parts.rewardButton =
       UiFactory::button(root, "RandomMapButton", Placement::at({0.5f, 0.0f}, {340.0f, 84.0f}, {0.0f, 40.0f}),
-                        "", PanelStyle::video, Color::white);
+                        "", PanelStyle::kVideo, Color::white);
   Transform* r = parts.rewardButton->transform();
   UiFactory::image(r, "Video", PanelStyle::centre({66.0f, 44.0f}, {-120.0f, 0.0f}), Color::white,
-                   ShopIcons::video)
+                   ShopIcons::kVideo)
       ->setRaycastTarget(false);
   UiFactory::text(r, "Text", PanelStyle::centre({230.0f, 70.0f}, {36.0f, 0.0f}), "随机地图", 32,
                   Color::white);

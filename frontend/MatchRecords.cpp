@@ -4,6 +4,7 @@
 
 #include "engine/store/SettingsStore.h"
 #include "frontend/MainScroller.h"
+#include "frontend/MatchMode.h"
 #include "frontend/SaveKeys.h"
 #include "frontend/SavedProgress.h"
 
@@ -34,18 +35,18 @@ void keepBest(const std::string& key, float value) {
 }  // namespace
 
 void MatchRecords::migrateOldRecords() {
-  for (int mode = 0; mode <= 2; ++mode) {
+  for (int mode = MatchMode::Classic; mode <= MatchMode::Solo; ++mode) {
     migrate(SaveKeys::oldBestScore(mode), SaveKeys::bestScore(0, mode));
     migrate(SaveKeys::oldBestPercent(mode), SaveKeys::bestPercent(0, mode));
   }
 }
 
 void MatchRecords::countStartedMatch() {
-  SavedProgress::addInt(SaveKeys::gameStartCount, 1);
+  SavedProgress::addInt(SaveKeys::kGameStartCount, 1);
 }
 
 void MatchRecords::countFinishedMatch() {
-  SavedProgress::addInt(SaveKeys::gameDoneCount, 1);
+  SavedProgress::addInt(SaveKeys::kGameDoneCount, 1);
 }
 
 float MatchRecords::teamShare(int team, int team1Index, int team2Index, float team1Score, float team2Score) {
@@ -59,19 +60,19 @@ float MatchRecords::recordPlayerResult(int gameType, const PlayerResult& result)
   // The map that was built and played: a stored number outside the maps plays the nearest one.
   auto map = [] { return MainScroller::currentMap(); };
   keepBest(SaveKeys::bestScore(map(), gameType), result.score);
-  if (gameType == 2) keepBest(SaveKeys::bestPercent(map(), gameType), result.percent);
+  if (gameType == MatchMode::Solo) keepBest(SaveKeys::bestPercent(map(), gameType), result.percent);
   SavedProgress::addFloat(SaveKeys::mapLevelSumScore(map()), result.score);
   const float levelPoints = result.score * 10.0f;
-  SavedProgress::addFloat(SaveKeys::levelSumScore, levelPoints);
-  SavedProgress::addFloat(SaveKeys::levelCurrentSumScore, levelPoints);
+  SavedProgress::addFloat(SaveKeys::kLevelSumScore, levelPoints);
+  SavedProgress::addFloat(SaveKeys::kLevelCurrentSumScore, levelPoints);
   const float bonus = levelPoints * 0.5f;
-  if (gameType == 3) keepBest(SaveKeys::bestTeamPercent(map(), gameType), result.teamShare);
+  if (gameType == MatchMode::Team) keepBest(SaveKeys::bestTeamPercent(map(), gameType), result.teamShare);
   SavedProgress::flush();
   return bonus;
 }
 
 int MatchRecords::grantMatchCoins(engine::Rng& rng) {
-  const int coins = rng.range(minMatchCoins, maxMatchCoins + 1);
+  const int coins = rng.range(kMinMatchCoins, kMaxMatchCoins + 1);
   SavedProgress::addCoins(coins);
   return coins;
 }

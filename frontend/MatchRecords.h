@@ -35,8 +35,8 @@ class MatchRecords {
 
   // Coins += a whole number from 50 to 99 drawn from rng; returns it. Not flushed.
   static int grantMatchCoins(engine::Rng& rng);
-  static constexpr int minMatchCoins = 50;
-  static constexpr int maxMatchCoins = 99;
+  static constexpr int kMinMatchCoins = 50;
+  static constexpr int kMaxMatchCoins = 99;
 };
 
 }  // namespace frontend

@@ -54,7 +54,7 @@ void MenuCarousel::selectCell(int index) {
 
 int MenuCarousel::selected() const {
   const CarouselList* carousel = list.get();
-  return carousel ? carousel->selectedIndex() : noSelection;
+  return carousel ? carousel->selectedIndex() : kNoSelection;
 }
 
 void MenuCarousel::updateCells() {

@@ -23,7 +23,7 @@ class MenuCarousel : public engine::Component {
   engine::Handle<engine::ui::Text> infoText;
 
   // What selected() answers while the list has no cell.
-  static constexpr int noSelection = -1;
+  static constexpr int kNoSelection = -1;
 
   void previous();
   void next();

@@ -10,7 +10,7 @@ namespace frontend {
 // colours) and the play arrow. Registering again replaces them.
 class MenuIcons {
  public:
-  static constexpr int size = 128;
+  static constexpr int kSize = 128;
 
   // Registers the mode pictures and returns their sprite names in mode order ("menu/mode0" ...).
   static std::vector<std::string> registerModeIcons();

@@ -15,7 +15,7 @@ Placement PanelStyle::centre(engine::Vec2 size, engine::Vec2 offset) {
 
 void PanelStyle::header(engine::Transform* panel, const std::string& name, const std::string& title) {
   UiFactory::panel(panel, name + "Band",
-                   Placement{{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, 96.0f}, {}}, band);
+                   Placement{{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, 96.0f}, {}}, kBand);
   UiFactory::text(panel, name, Placement::at({0.5f, 1.0f}, {500.0f, 70.0f}, {0.0f, -12.0f}), title, 44,
                   engine::Color::white);
 }
@@ -24,7 +24,7 @@ engine::ui::Button* PanelStyle::closeButton(engine::Transform* panel, const std:
                                             std::function<void()> onClick) {
   engine::ui::Button* b =
       UiFactory::button(panel, name, Placement::at({0.0f, 1.0f}, {150.0f, 64.0f}, {24.0f, -16.0f}), "返回",
-                        back, engine::Color::white, std::move(onClick));
+                        kBack, engine::Color::white, std::move(onClick));
   b->defaultButton = true;
   return b;
 }
@@ -45,21 +45,21 @@ UnlockCellParts PanelStyle::unlockCell(engine::Transform* parent, const std::str
   p.caption = UiFactory::text(t, "Caption",
                               centre({size.x - 16.0f, 36.0f}, {0.0f, top - pictureSize.y * 0.5f - 24.0f}), "",
                               24, engine::Color::white);
-  UiFactory::image(t, "Badge", Placement::at({0.0f, 1.0f}, {44.0f, 44.0f}, {4.0f, -4.0f}), band,
-                   ShopIcons::disc)
+  UiFactory::image(t, "Badge", Placement::at({0.0f, 1.0f}, {44.0f, 44.0f}, {4.0f, -4.0f}), kBand,
+                   ShopIcons::kDisc)
       ->setRaycastTarget(false);
   p.message = UiFactory::text(t, "Message", Placement::at({0.0f, 1.0f}, {44.0f, 44.0f}, {4.0f, -4.0f}), "",
                               26, engine::Color::white);
   engine::ui::Image* check =
       UiFactory::image(t, "Check", Placement::at({1.0f, 1.0f}, {48.0f, 48.0f}, {-4.0f, -4.0f}),
-                       engine::Color::white, ShopIcons::check);
+                       engine::Color::white, ShopIcons::kCheck);
   check->setRaycastTarget(false);
   p.check = check->gameObject();
-  engine::ui::Image* video =
+  engine::ui::Image* videoIcon =
       UiFactory::image(t, "Video", Placement::at({1.0f, 0.0f}, {66.0f, 44.0f}, {-6.0f, 6.0f}),
-                       engine::Color::white, ShopIcons::video);
-  video->setRaycastTarget(false);
-  p.video = video->gameObject();
+                       engine::Color::white, ShopIcons::kVideo);
+  videoIcon->setRaycastTarget(false);
+  p.video = videoIcon->gameObject();
   return p;
 }
 
@@ -69,7 +69,7 @@ engine::ui::Text* PanelStyle::coinBalance(engine::Transform* panel, const std::s
                    engine::Color::white, coinSprite)
       ->setRaycastTarget(false);
   return UiFactory::text(panel, name, Placement::at({1.0f, 1.0f}, {160.0f, 56.0f}, {-28.0f, -20.0f}), "0", 34,
-                         gold, engine::ui::TextAnchor::MiddleLeft);
+                         kGold, engine::ui::TextAnchor::MiddleLeft);
 }
 
 }  // namespace frontend

@@ -28,14 +28,14 @@ struct UnlockCellParts {
 };
 
 struct PanelStyle {
-  static constexpr engine::Color backdrop{8.0f / 255, 12.0f / 255, 28.0f / 255, 1.0f};
-  static constexpr engine::Color band{10.0f / 255, 16.0f / 255, 38.0f / 255, 1.0f};
-  static constexpr engine::Color card{30.0f / 255, 44.0f / 255, 86.0f / 255, 1.0f};
-  static constexpr engine::Color caption{190.0f / 255, 210.0f / 255, 255.0f / 255, 1.0f};
-  static constexpr engine::Color buy{52.0f / 255, 199.0f / 255, 89.0f / 255, 1.0f};
-  static constexpr engine::Color video{255.0f / 255, 149.0f / 255, 0.0f, 1.0f};
-  static constexpr engine::Color gold{255.0f / 255, 214.0f / 255, 90.0f / 255, 1.0f};
-  static constexpr engine::Color back{70.0f / 255, 157.0f / 255, 244.0f / 255, 1.0f};
+  static constexpr engine::Color kBackdrop{8.0f / 255, 12.0f / 255, 28.0f / 255, 1.0f};
+  static constexpr engine::Color kBand{10.0f / 255, 16.0f / 255, 38.0f / 255, 1.0f};
+  static constexpr engine::Color kCard{30.0f / 255, 44.0f / 255, 86.0f / 255, 1.0f};
+  static constexpr engine::Color kCaption{190.0f / 255, 210.0f / 255, 255.0f / 255, 1.0f};
+  static constexpr engine::Color kBuy{52.0f / 255, 199.0f / 255, 89.0f / 255, 1.0f};
+  static constexpr engine::Color kVideo{255.0f / 255, 149.0f / 255, 0.0f, 1.0f};
+  static constexpr engine::Color kGold{255.0f / 255, 214.0f / 255, 90.0f / 255, 1.0f};
+  static constexpr engine::Color kBack{70.0f / 255, 157.0f / 255, 244.0f / 255, 1.0f};
 
   static engine::ui::Placement centre(engine::Vec2 size, engine::Vec2 offset);
   // The title band along the top with the title in its middle.

@@ -25,7 +25,7 @@ void PlayerLevel::checkPlayerLevel() {
 
   // Both are finite (SavedProgress reads them so), but their difference may not be.
   points = std::clamp(points - next, 0.0f, std::numeric_limits<float>::max());
-  store.setFloat(SaveKeys::levelCurrentSumScore, points);
+  store.setFloat(SaveKeys::kLevelCurrentSumScore, points);
 
   std::int32_t level = SavedProgress::levelCurrent();
   if (level < 0) {
@@ -40,12 +40,12 @@ void PlayerLevel::checkPlayerLevel() {
   } else {
     ++level;
   }
-  store.setInt(SaveKeys::levelCurrent, level);
-  store.setFloat(SaveKeys::levelNextScore, requirementFor(level));
+  store.setInt(SaveKeys::kLevelCurrent, level);
+  store.setFloat(SaveKeys::kLevelNextScore, requirementFor(level));
 }
 
 void PlayerLevel::addLevelPoints(float points) {
-  SavedProgress::addFloat(SaveKeys::levelCurrentSumScore, points);
+  SavedProgress::addFloat(SaveKeys::kLevelCurrentSumScore, points);
 }
 
 PlayerLevel::Bar PlayerLevel::bar() {

@@ -29,7 +29,7 @@ void RateMenu::onDestroy() {
 
 bool RateMenu::shouldOpen(engine::PlatformKind platform, int interval) {
   if (!Platform::isMobile(platform) && !Platform::isEditor(platform)) return false;
-  if (SavedProgress::has(SaveKeys::rate)) return false;
+  if (SavedProgress::has(SaveKeys::kRate)) return false;
   const int n = SavedProgress::gameDoneCount();
   // An interval below 1 would divide by zero; such a prompt never opens.
   if (interval < 1) return false;
@@ -46,7 +46,7 @@ void RateMenu::start() {
 }
 
 void RateMenu::OnClickRate() {
-  engine::SettingsStore::current().setString(SaveKeys::rate, "done");
+  engine::SettingsStore::current().setString(SaveKeys::kRate, "done");
   const services::BuildConfig& config = services::BuildConfig::current();
   if (Platform::isIOS())
     engine::ExternalLinks::open(config.iosStorePage);
@@ -59,12 +59,12 @@ void RateMenu::OnClickLater() {
   const std::int64_t later =
       static_cast<std::int64_t>(SavedProgress::gameDoneCount()) + rateSesionInterval - 1;
   engine::SettingsStore::current().setInt(
-      SaveKeys::rateLater, static_cast<std::int32_t>(std::min<std::int64_t>(later, INT32_MAX)));
+      SaveKeys::kRateLater, static_cast<std::int32_t>(std::min<std::int64_t>(later, INT32_MAX)));
   CloseMenu();
 }
 
 void RateMenu::OnClickNever() {
-  engine::SettingsStore::current().setString(SaveKeys::rate, "never");
+  engine::SettingsStore::current().setString(SaveKeys::kRate, "never");
   CloseMenu();
 }
 

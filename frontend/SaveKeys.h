@@ -13,37 +13,37 @@ namespace frontend {
 // Types and the value a missing key reads as are kept by SavedProgress, which reads them.
 struct SaveKeys {
   // string
-  static constexpr std::string_view nick = "nick";
-  static constexpr std::string_view rate = "rate";
-  static constexpr std::string_view lang = "lang";
+  static constexpr std::string_view kNick = "nick";
+  static constexpr std::string_view kRate = "rate";
+  static constexpr std::string_view kLang = "lang";
   // int
-  static constexpr std::string_view levelCurrent = "levelCurrent";
-  static constexpr std::string_view gameDoneCount = "gameDoneCount";
-  static constexpr std::string_view gameStartCount = "gameStartCount";
-  static constexpr std::string_view coins = "Coins";
-  static constexpr std::string_view mainScrollerIndex = "mainScrollerIndex";
-  static constexpr std::string_view mainTextScrollerIndex = "mainTextScrollerIndex";
-  static constexpr std::string_view mapIndexSelect = "mapIndexSelect";
-  static constexpr std::string_view mapScrollerIndex = "mapScrollerIndex";
-  static constexpr std::string_view skinIndexSelect = "skinIndexSelect";
-  static constexpr std::string_view skinScrollerIndex = "skinScrollerIndex";
-  static constexpr std::string_view selectSkinIndex = "SelectSkinIndex";
-  static constexpr std::string_view unlockKey = "UnLockKey";
-  static constexpr std::string_view rateLater = "rateLater";
+  static constexpr std::string_view kLevelCurrent = "levelCurrent";
+  static constexpr std::string_view kGameDoneCount = "gameDoneCount";
+  static constexpr std::string_view kGameStartCount = "gameStartCount";
+  static constexpr std::string_view kCoins = "Coins";
+  static constexpr std::string_view kMainScrollerIndex = "mainScrollerIndex";
+  static constexpr std::string_view kMainTextScrollerIndex = "mainTextScrollerIndex";
+  static constexpr std::string_view kMapIndexSelect = "mapIndexSelect";
+  static constexpr std::string_view kMapScrollerIndex = "mapScrollerIndex";
+  static constexpr std::string_view kSkinIndexSelect = "skinIndexSelect";
+  static constexpr std::string_view kSkinScrollerIndex = "skinScrollerIndex";
+  static constexpr std::string_view kSelectSkinIndex = "SelectSkinIndex";
+  static constexpr std::string_view kUnlockKey = "UnLockKey";
+  static constexpr std::string_view kRateLater = "rateLater";
   // float
-  static constexpr std::string_view levelCurrentSumScore = "levelCurrentSumScore";
-  static constexpr std::string_view levelNextScore = "levelNextScore";
-  static constexpr std::string_view levelSumScore = "levelSumScore";
+  static constexpr std::string_view kLevelCurrentSumScore = "levelCurrentSumScore";
+  static constexpr std::string_view kLevelNextScore = "levelNextScore";
+  static constexpr std::string_view kLevelSumScore = "levelSumScore";
 
   // The colours that are always unlocked, and those unlocked by a watched video.
-  static constexpr std::array<std::string_view, 4> freeColours{"FF2D2DFF", "FB1F9AFF", "D540FFFF",
-                                                               "2A18FFFF"};
-  static constexpr std::array<std::string_view, 7> videoColours{
+  static constexpr std::array<std::string_view, 4> kFreeColours{"FF2D2DFF", "FB1F9AFF", "D540FFFF",
+                                                                "2A18FFFF"};
+  static constexpr std::array<std::string_view, 7> kVideoColours{
       "2291FFFF", "35FF57FF", "F4FF36FF", "FF8231FF", "34FDB2FF", "D0695AFF", "40EFFFFF"};
   // The shop upgrades' level keys, one per upgrade name.
-  static constexpr std::array<std::string_view, 5> upgradeLevels{"SpeedLevel", "BiggerLevel", "MagnetLevel",
-                                                                 "UnmatchedLevel", "MoreTimeLevel"};
-  static constexpr int mapCount = 4;
+  static constexpr std::array<std::string_view, 5> kUpgradeLevels{"SpeedLevel", "BiggerLevel", "MagnetLevel",
+                                                                  "UnmatchedLevel", "MoreTimeLevel"};
+  static constexpr int kMapCount = 4;
 
   // <map>-bestScore-<mode>, e.g. "0-bestScore-1".
   static std::string bestScore(int map, int mode);

@@ -134,15 +134,15 @@ bool SavedProgress::flush() {
 // ---- named keys ----
 
 bool SavedProgress::hasNick() {
-  return has(SaveKeys::nick);
+  return has(SaveKeys::kNick);
 }
 
 std::string SavedProgress::nick() {
-  return readString(SaveKeys::nick);
+  return readString(SaveKeys::kNick);
 }
 
 void SavedProgress::setNick(std::string_view name) {
-  SettingsStore::current().setString(SaveKeys::nick, name);
+  SettingsStore::current().setString(SaveKeys::kNick, name);
   flush();
 }
 
@@ -152,16 +152,16 @@ std::string SavedProgress::ensureNick(engine::Rng& rng) {
 }
 
 std::int32_t SavedProgress::levelCurrent() {
-  return readInt(SaveKeys::levelCurrent);
+  return readInt(SaveKeys::kLevelCurrent);
 }
 float SavedProgress::levelCurrentSumScore() {
-  return readFloat(SaveKeys::levelCurrentSumScore);
+  return readFloat(SaveKeys::kLevelCurrentSumScore);
 }
 float SavedProgress::levelNextScore() {
-  return readFloat(SaveKeys::levelNextScore);
+  return readFloat(SaveKeys::kLevelNextScore);
 }
 float SavedProgress::levelSumScore() {
-  return readFloat(SaveKeys::levelSumScore);
+  return readFloat(SaveKeys::kLevelSumScore);
 }
 float SavedProgress::mapLevelSumScore(int map) {
   return readFloat(SaveKeys::mapLevelSumScore(map));
@@ -177,41 +177,41 @@ float SavedProgress::bestTeamPercent(int map, int mode) {
 }
 
 std::int32_t SavedProgress::gameDoneCount() {
-  return readInt(SaveKeys::gameDoneCount);
+  return readInt(SaveKeys::kGameDoneCount);
 }
 std::int32_t SavedProgress::gameStartCount() {
-  return readInt(SaveKeys::gameStartCount);
+  return readInt(SaveKeys::kGameStartCount);
 }
 std::int32_t SavedProgress::coins() {
-  return readInt(SaveKeys::coins);
+  return readInt(SaveKeys::kCoins);
 }
 std::int32_t SavedProgress::addCoins(std::int32_t delta) {
-  return addInt(SaveKeys::coins, delta);
+  return addInt(SaveKeys::kCoins, delta);
 }
 std::int32_t SavedProgress::unlockKeys() {
-  return readInt(SaveKeys::unlockKey);
+  return readInt(SaveKeys::kUnlockKey);
 }
 
 std::int32_t SavedProgress::mainScrollerIndex() {
-  return readInt(SaveKeys::mainScrollerIndex);
+  return readInt(SaveKeys::kMainScrollerIndex);
 }
 std::int32_t SavedProgress::mainTextScrollerIndex() {
-  return readInt(SaveKeys::mainTextScrollerIndex);
+  return readInt(SaveKeys::kMainTextScrollerIndex);
 }
 std::int32_t SavedProgress::mapIndexSelect() {
-  return readInt(SaveKeys::mapIndexSelect);
+  return readInt(SaveKeys::kMapIndexSelect);
 }
 std::int32_t SavedProgress::mapScrollerIndex() {
-  return readInt(SaveKeys::mapScrollerIndex);
+  return readInt(SaveKeys::kMapScrollerIndex);
 }
 std::int32_t SavedProgress::skinIndexSelect() {
-  return readInt(SaveKeys::skinIndexSelect);
+  return readInt(SaveKeys::kSkinIndexSelect);
 }
 std::int32_t SavedProgress::skinScrollerIndex() {
-  return readInt(SaveKeys::skinScrollerIndex);
+  return readInt(SaveKeys::kSkinScrollerIndex);
 }
 std::int32_t SavedProgress::selectSkinIndex() {
-  return readInt(SaveKeys::selectSkinIndex, -1);
+  return readInt(SaveKeys::kSelectSkinIndex, -1);
 }
 
 std::int32_t SavedProgress::mapUnlocked(int map) {
@@ -231,20 +231,20 @@ std::int32_t SavedProgress::upgradeLevel(std::string_view goodsName) {
 }
 
 bool SavedProgress::hasRate() {
-  return has(SaveKeys::rate);
+  return has(SaveKeys::kRate);
 }
 std::string SavedProgress::rate() {
-  return readString(SaveKeys::rate);
+  return readString(SaveKeys::kRate);
 }
 std::int32_t SavedProgress::rateLater() {
-  return readInt(SaveKeys::rateLater);
+  return readInt(SaveKeys::kRateLater);
 }
 
 bool SavedProgress::hasLang() {
-  return has(SaveKeys::lang);
+  return has(SaveKeys::kLang);
 }
 std::string SavedProgress::lang() {
-  return readString(SaveKeys::lang);
+  return readString(SaveKeys::kLang);
 }
 std::string SavedProgress::langDefault(std::string_view channel) {
   return channel == "overseas" ? "en" : "zh";

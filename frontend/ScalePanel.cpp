@@ -23,7 +23,7 @@ void ScalePanel::animateOpen() {
   rememberKeepY();
   Tween::cancel(transform());
   setScaleY(0.0f);
-  Tween::scaleY(transform(), keepY, scaleSeconds).setEase(ease);
+  Tween::scaleY(transform(), keepY, scaleSeconds).setEase(kEase);
 }
 
 void ScalePanel::animateClose() {
@@ -31,7 +31,7 @@ void ScalePanel::animateClose() {
   Tween::cancel(transform());
   setScaleY(keepY);
   engine::Handle<ScalePanel> self(this);
-  Tween::scaleY(transform(), 0.0f, scaleSeconds).setEase(ease).setOnComplete([self] {
+  Tween::scaleY(transform(), 0.0f, scaleSeconds).setEase(kEase).setOnComplete([self] {
     if (self) self->finishClose();
   });
 }

@@ -12,11 +12,11 @@ namespace frontend {
 // needed (normally at the panel's start).
 class ScalePanel : public MenuPanel {
  public:
-  static constexpr engine::Ease ease = engine::Ease::OutQuad;
-  static constexpr float defaultSeconds = 0.25f;
+  static constexpr engine::Ease kEase = engine::Ease::OutQuad;
+  static constexpr float kDefaultSeconds = 0.25f;
 
   float keepY = 1.0f;
-  float scaleSeconds = defaultSeconds;
+  float scaleSeconds = kDefaultSeconds;
 
  protected:
   // keepY := the transform's vertical scale, once per panel.

@@ -86,8 +86,8 @@ void SettingsMenu::OnClickTerms() {
 
 void SettingsMenu::OnClickLanguage() {
   LocalizationManager& m = LocalizationManager::GetInstance();
-  m.setLang(m.language() == LocalizationManager::chinese ? LocalizationManager::english
-                                                         : LocalizationManager::chinese);
+  m.setLang(m.language() == LocalizationManager::kChinese ? LocalizationManager::kEnglish
+                                                          : LocalizationManager::kChinese);
   // Kept across runs: the advisory scene leaves a stored language alone on desktop profiles.
   engine::SettingsStore::current().save();
   showLanguage();
@@ -95,8 +95,8 @@ void SettingsMenu::OnClickLanguage() {
 
 void SettingsMenu::showLanguage() {
   if (engine::ui::Text* t = languageText.get())
-    t->setText(LocalizationManager::GetInstance().language() == LocalizationManager::chinese ? "中文"
-                                                                                             : "English");
+    t->setText(LocalizationManager::GetInstance().language() == LocalizationManager::kChinese ? "中文"
+                                                                                              : "English");
 }
 
 }  // namespace frontend

@@ -39,11 +39,11 @@ namespace {
 
 const Color kPanel = Color::fromBytes(22, 32, 64, 240);
 // Captions, links and the rating's green are the panels' shared colours.
-const Color kCaption = PanelStyle::caption;
-const Color kLink = PanelStyle::back;
+const Color kCaption = PanelStyle::kCaption;
+const Color kLink = PanelStyle::kBack;
 const Color kQuiet = Color::fromBytes(92, 104, 138);
 const Color kGold = Color::fromBytes(255, 204, 64);
-const Color kRate = PanelStyle::buy;
+const Color kRate = PanelStyle::kBuy;
 
 constexpr const char* kStarSprite = "settings/star";
 constexpr const char* kCoinSprite = "settings/coin";
@@ -63,7 +63,7 @@ bool inside(const std::vector<Vec2>& poly, float x, float y) {
 void ensureSprites() {
   auto& library = engine::Engine::current().system<engine::TextureLibrary>();
   if (library.contains(kStarSprite)) return;
-  constexpr int n = 96;
+  constexpr int kN = 96;
   std::vector<Vec2> star;
   for (int k = 0; k < 10; ++k) {
     const float a = -1.5707963f + static_cast<float>(k) * 0.6283185f;
@@ -71,27 +71,27 @@ void ensureSprites() {
     star.emplace_back(48.0f + r * std::cos(a), 50.0f + r * std::sin(a));
   }
   auto paint = [&](auto coverage) {
-    std::vector<std::uint8_t> px(static_cast<std::size_t>(n) * n * 4, 255);
-    for (int y = 0; y < n; ++y)
-      for (int x = 0; x < n; ++x) {
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(kN) * kN * 4, 255);
+    for (int y = 0; y < kN; ++y)
+      for (int x = 0; x < kN; ++x) {
         float a = 0.0f, shade = 0.0f;
         for (int s = 0; s < 4; ++s) {
           const auto [c, l] = coverage(x + 0.25f + 0.5f * (s % 2), y + 0.25f + 0.5f * (s / 2));
           a += c;
           shade += l;
         }
-        std::uint8_t* p = &px[(static_cast<std::size_t>(y) * n + x) * 4];
+        std::uint8_t* p = &px[(static_cast<std::size_t>(y) * kN + x) * 4];
         const auto v = static_cast<std::uint8_t>(255.0f * (a > 0.0f ? shade / a : 1.0f));
         p[0] = p[1] = p[2] = v;
         p[3] = static_cast<std::uint8_t>(255.0f * a / 4.0f);
       }
     return px;
   };
-  library.add(kStarSprite, n, n, paint([&](float x, float y) {
+  library.add(kStarSprite, kN, kN, paint([&](float x, float y) {
                 return std::pair<float, float>{inside(star, x, y) ? 1.0f : 0.0f, 1.0f};
               }),
               false);
-  library.add(kCoinSprite, n, n, paint([](float x, float y) {
+  library.add(kCoinSprite, kN, kN, paint([](float x, float y) {
                 const float d = std::hypot(x - 48.0f, y - 48.0f);
                 if (d > 44.0f) return std::pair<float, float>{0.0f, 0.0f};
                 // A darker rim and a darker inner ring read as a coin at any size.
@@ -262,13 +262,14 @@ GameObject* buildWebMenu(Transform* parent, const Placement& p) {
     ui::Button* l = langHandle.get();
     Transform* t = l ? l->transform()->find("Text") : nullptr;
     if (ui::Text* text = t ? t->gameObject()->getComponent<ui::Text>() : nullptr)
-      text->setText(
-          LocalizationManager::GetInstance().language() == LocalizationManager::chinese ? "中文" : "English");
+      text->setText(LocalizationManager::GetInstance().language() == LocalizationManager::kChinese
+                        ? "中文"
+                        : "English");
   };
   lang->onClick.add([show] {
     LocalizationManager& m = LocalizationManager::GetInstance();
-    m.setLang(m.language() == LocalizationManager::chinese ? LocalizationManager::english
-                                                           : LocalizationManager::chinese);
+    m.setLang(m.language() == LocalizationManager::kChinese ? LocalizationManager::kEnglish
+                                                            : LocalizationManager::kChinese);
     engine::SettingsStore::current().save();
     show();
   });
@@ -278,13 +279,13 @@ GameObject* buildWebMenu(Transform* parent, const Placement& p) {
 }
 
 void registerButtonScaleController() {
-  if (engine::AnimatorControllerLibrary::find(ButtonScaleEff::controllerResource)) return;
+  if (engine::AnimatorControllerLibrary::find(ButtonScaleEff::kControllerResource)) return;
   auto c = std::make_shared<engine::AnimatorController>("ButtonScale");
   engine::AnimatorState& pulse = c->addState("Pulse", 1.2f, true);
   pulse.tracks.push_back({engine::AnimatedProperty::Scale,
                           engine::AnimationCurve({{0.0f, 1.0f}, {0.6f, 1.4f}, {1.2f, 1.0f}}),
                           engine::TrackBlend::Absolute});
-  engine::AnimatorControllerLibrary::add(ButtonScaleEff::controllerResource, c);
+  engine::AnimatorControllerLibrary::add(ButtonScaleEff::kControllerResource, c);
 }
 
 }  // namespace frontend

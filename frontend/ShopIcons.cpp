@@ -1,6 +1,7 @@
 #include "frontend/ShopIcons.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -15,9 +16,16 @@ using engine::Color;
 
 namespace {
 
-void add(const std::string& name, IconCanvas& c) {
-  engine::Engine::current().system<engine::TextureLibrary>().add(name, c.width(), c.height(), c.take(), false,
-                                                                 true);
+// Painted when first drawn, so a run without a window never pays for the pictures.
+void add(const std::string& name, int width, int height, std::function<void(IconCanvas&)> draw) {
+  engine::Engine::current().system<engine::TextureLibrary>().addPainted(
+      name, width, height,
+      [width, height, draw = std::move(draw)] {
+        IconCanvas c(width, height);
+        draw(c);
+        return c.take();
+      },
+      false, true);
 }
 
 const Color kWhite = Color::white;
@@ -31,103 +39,102 @@ const Color kDark = Color::fromBytes(14, 16, 28);
 
 // A bar of n cells, empty (dim) or full (bright green to gold), 256 x 32 pixels.
 void bar(const std::string& name, int n, bool full) {
-  IconCanvas c(256, 32);
-  const float gap = 6.0f, w = (256.0f - gap * static_cast<float>(n + 1)) / static_cast<float>(n);
-  for (int i = 0; i < n; ++i) {
-    const float x = gap + static_cast<float>(i) * (w + gap) + w * 0.5f;
-    const float t = n > 1 ? static_cast<float>(i) / static_cast<float>(n - 1) : 0.0f;
-    const Color on = Color::lerp(kGreen, kGold, t);
-    c.box(x, 16.0f, w * 0.5f - 2.0f, 9.0f, full ? on : Color::fromBytes(255, 255, 255, 46));
-  }
-  add(name, c);
+  add(name, 256, 32, [n, full](IconCanvas& c) {
+    const float gap = 6.0f, w = (256.0f - gap * static_cast<float>(n + 1)) / static_cast<float>(n);
+    for (int i = 0; i < n; ++i) {
+      const float x = gap + static_cast<float>(i) * (w + gap) + w * 0.5f;
+      const float t = n > 1 ? static_cast<float>(i) / static_cast<float>(n - 1) : 0.0f;
+      const Color on = Color::lerp(kGreen, kGold, t);
+      c.box(x, 16.0f, w * 0.5f - 2.0f, 9.0f, full ? on : Color::fromBytes(255, 255, 255, 46));
+    }
+  });
 }
 
 }  // namespace
 
 void ShopIcons::registerAll() {
-  // The shop, colour and map panels each ask for them while the scene is built; painted once per engine.
-  if (engine::Engine::current().system<engine::TextureLibrary>().contains(disc)) return;
-  IconCanvas speed;  // two chevrons racing right
-  speed.disc(64, 64, 58, Color::fromBytes(70, 157, 244, 60));
-  speed.line(34, 36, 60, 64, 12, kWhite);
-  speed.line(60, 64, 34, 92, 12, kWhite);
-  speed.line(66, 36, 92, 64, 12, kBlue);
-  speed.line(92, 64, 66, 92, 12, kBlue);
-  add(Upgrades::picture(GoodsName::Speed), speed);
+  // The shop, colour and map panels each ask for them while the scene is built; registered once per engine.
+  if (engine::Engine::current().system<engine::TextureLibrary>().contains(kDisc)) return;
+  add(Upgrades::picture(GoodsName::Speed), 128, 128, [](IconCanvas& c) {  // two chevrons racing right
+    c.disc(64, 64, 58, Color::fromBytes(70, 157, 244, 60));
+    c.line(34, 36, 60, 64, 12, kWhite);
+    c.line(60, 64, 34, 92, 12, kWhite);
+    c.line(66, 36, 92, 64, 12, kBlue);
+    c.line(92, 64, 66, 92, 12, kBlue);
+  });
 
-  IconCanvas bigger;  // a hole with arrows pointing out
-  bigger.hole(64, 64, 26, kGreen);
-  for (int k = 0; k < 4; ++k) {
-    const float a = 0.7853982f + static_cast<float>(k) * 1.5707964f;
-    const float ca = std::cos(a), sa = std::sin(a);
-    bigger.line(64 + 38 * ca, 64 + 38 * sa, 64 + 56 * ca, 64 + 56 * sa, 7, kWhite);
-    bigger.polygon({{64 + 60 * ca, 64 + 60 * sa},
-                    {64 + 46 * ca - 9 * sa, 64 + 46 * sa + 9 * ca},
-                    {64 + 46 * ca + 9 * sa, 64 + 46 * sa - 9 * ca}},
-                   kWhite);
-  }
-  add(Upgrades::picture(GoodsName::Bigger), bigger);
+  add(Upgrades::picture(GoodsName::Bigger), 128, 128, [](IconCanvas& c) {  // a hole with arrows pointing out
+    c.hole(64, 64, 26, kGreen);
+    for (int k = 0; k < 4; ++k) {
+      const float a = 0.7853982f + static_cast<float>(k) * 1.5707964f;
+      const float ca = std::cos(a), sa = std::sin(a);
+      c.line(64 + 38 * ca, 64 + 38 * sa, 64 + 56 * ca, 64 + 56 * sa, 7, kWhite);
+      c.polygon({{64 + 60 * ca, 64 + 60 * sa},
+                 {64 + 46 * ca - 9 * sa, 64 + 46 * sa + 9 * ca},
+                 {64 + 46 * ca + 9 * sa, 64 + 46 * sa - 9 * ca}},
+                kWhite);
+    }
+  });
 
-  IconCanvas magnet;  // a horseshoe magnet, its steel tips up
-  for (int k = 0; k < 12; ++k) {
-    const float a0 = static_cast<float>(k) * 0.2617994f, a1 = static_cast<float>(k + 1) * 0.2617994f;
-    magnet.line(64 + 30 * std::cos(a0), 70 + 30 * std::sin(a0), 64 + 30 * std::cos(a1),
-                70 + 30 * std::sin(a1), 20, kRed);
-  }
-  magnet.line(34, 36, 34, 70, 20, kRed);
-  magnet.line(94, 36, 94, 70, 20, kRed);
-  magnet.box(34, 28, 10, 9, kSteel);
-  magnet.box(94, 28, 10, 9, kSteel);
-  add(Upgrades::picture(GoodsName::Magnet), magnet);
+  add(Upgrades::picture(GoodsName::Magnet), 128, 128,
+      [](IconCanvas& c) {  // a horseshoe magnet, its steel tips up
+        for (int k = 0; k < 12; ++k) {
+          const float a0 = static_cast<float>(k) * 0.2617994f, a1 = static_cast<float>(k + 1) * 0.2617994f;
+          c.line(64 + 30 * std::cos(a0), 70 + 30 * std::sin(a0), 64 + 30 * std::cos(a1),
+                 70 + 30 * std::sin(a1), 20, kRed);
+        }
+        c.line(34, 36, 34, 70, 20, kRed);
+        c.line(94, 36, 94, 70, 20, kRed);
+        c.box(34, 28, 10, 9, kSteel);
+        c.box(94, 28, 10, 9, kSteel);
+      });
 
-  IconCanvas shield;  // a shield with a star
-  shield.polygon({{64, 12}, {108, 28}, {104, 72}, {64, 116}, {24, 72}, {20, 28}}, kGold);
-  shield.polygon({{64, 24}, {96, 36}, {93, 70}, {64, 102}, {35, 70}, {32, 36}}, kGoldDark);
-  shield.line(64, 38, 64, 88, 8, kWhite);
-  shield.line(44, 58, 84, 58, 8, kWhite);
-  add(Upgrades::picture(GoodsName::Unmatched), shield);
+  add(Upgrades::picture(GoodsName::Unmatched), 128, 128, [](IconCanvas& c) {  // a shield with a star
+    c.polygon({{64, 12}, {108, 28}, {104, 72}, {64, 116}, {24, 72}, {20, 28}}, kGold);
+    c.polygon({{64, 24}, {96, 36}, {93, 70}, {64, 102}, {35, 70}, {32, 36}}, kGoldDark);
+    c.line(64, 38, 64, 88, 8, kWhite);
+    c.line(44, 58, 84, 58, 8, kWhite);
+  });
 
-  IconCanvas clock;  // a clock face
-  clock.disc(64, 66, 50, kWhite);
-  clock.disc(64, 66, 42, Color::fromBytes(230, 240, 255));
-  for (int k = 0; k < 12; ++k) {
-    const float a = static_cast<float>(k) * 0.5235988f;
-    clock.line(64 + 34 * std::cos(a), 66 + 34 * std::sin(a), 64 + 40 * std::cos(a), 66 + 40 * std::sin(a), 3,
-               kDark);
-  }
-  clock.line(64, 66, 64, 36, 6, kDark);
-  clock.line(64, 66, 86, 66, 5, kBlue);
-  clock.disc(64, 66, 5, kRed);
-  clock.box(64, 12, 10, 6, kWhite);
-  add(Upgrades::picture(GoodsName::MoreTime), clock);
+  add(Upgrades::picture(GoodsName::MoreTime), 128, 128, [](IconCanvas& c) {  // a clock face
+    c.disc(64, 66, 50, kWhite);
+    c.disc(64, 66, 42, Color::fromBytes(230, 240, 255));
+    for (int k = 0; k < 12; ++k) {
+      const float a = static_cast<float>(k) * 0.5235988f;
+      c.line(64 + 34 * std::cos(a), 66 + 34 * std::sin(a), 64 + 40 * std::cos(a), 66 + 40 * std::sin(a), 3,
+             kDark);
+    }
+    c.line(64, 66, 64, 36, 6, kDark);
+    c.line(64, 66, 86, 66, 5, kBlue);
+    c.disc(64, 66, 5, kRed);
+    c.box(64, 12, 10, 6, kWhite);
+  });
 
-  bar(level6Background, Upgrades::maxLevel, false);
-  bar(level6Fill, Upgrades::maxLevel, true);
-  bar(Goods::level3Background, 3, false);
-  bar(Goods::level3Fill, 3, true);
+  bar(kLevel6Background, Upgrades::kMaxLevel, false);
+  bar(kLevel6Fill, Upgrades::kMaxLevel, true);
+  bar(Goods::kLevel3Background, 3, false);
+  bar(Goods::kLevel3Fill, 3, true);
 
-  IconCanvas coinIcon(64, 64);
-  coinIcon.disc(32, 32, 28, kGoldDark);
-  coinIcon.disc(32, 30, 25, kGold);
-  coinIcon.ring(32, 30, 17, 3, Color::fromBytes(255, 236, 150));
-  coinIcon.box(32, 30, 3, 10, Color::fromBytes(255, 236, 150));
-  add(coin, coinIcon);
+  add(kCoin, 64, 64, [](IconCanvas& c) {
+    c.disc(32, 32, 28, kGoldDark);
+    c.disc(32, 30, 25, kGold);
+    c.ring(32, 30, 17, 3, Color::fromBytes(255, 236, 150));
+    c.box(32, 30, 3, 10, Color::fromBytes(255, 236, 150));
+  });
 
-  IconCanvas videoIcon(96, 64);
-  videoIcon.box(48, 32, 42, 26, Color::fromBytes(255, 149, 0));
-  videoIcon.polygon({{38, 18}, {64, 32}, {38, 46}}, kWhite);
-  add(video, videoIcon);
+  add(kVideo, 96, 64, [](IconCanvas& c) {
+    c.box(48, 32, 42, 26, Color::fromBytes(255, 149, 0));
+    c.polygon({{38, 18}, {64, 32}, {38, 46}}, kWhite);
+  });
 
-  IconCanvas tick(64, 64);
-  tick.disc(32, 32, 29, Color::fromBytes(255, 255, 255));
-  tick.disc(32, 32, 25, kGreen);
-  tick.line(18, 33, 28, 43, 7, kWhite);
-  tick.line(28, 43, 47, 22, 7, kWhite);
-  add(check, tick);
+  add(kCheck, 64, 64, [](IconCanvas& c) {
+    c.disc(32, 32, 29, Color::fromBytes(255, 255, 255));
+    c.disc(32, 32, 25, kGreen);
+    c.line(18, 33, 28, 43, 7, kWhite);
+    c.line(28, 43, 47, 22, 7, kWhite);
+  });
 
-  IconCanvas round(64, 64);
-  round.disc(32, 32, 30, kWhite);
-  add(disc, round);
+  add(kDisc, 64, 64, [](IconCanvas& c) { c.disc(32, 32, 30, kWhite); });
 }
 
 }  // namespace frontend

@@ -7,13 +7,13 @@ namespace frontend {
 // rewarded-video badge. Painted on the first call of a run's engine; later calls find them there.
 class ShopIcons {
  public:
-  static constexpr const char* level6Background = "shopIcon/level6";
-  static constexpr const char* level6Fill = "shopIcon/level6_full";
-  static constexpr const char* coin = "shopIcon/coin";
-  static constexpr const char* video = "shopIcon/video";
+  static constexpr const char* kLevel6Background = "shopIcon/level6";
+  static constexpr const char* kLevel6Fill = "shopIcon/level6_full";
+  static constexpr const char* kCoin = "shopIcon/coin";
+  static constexpr const char* kVideo = "shopIcon/video";
   // A green round tick (the selected mark) and a plain white disc.
-  static constexpr const char* check = "shopIcon/check";
-  static constexpr const char* disc = "shopIcon/disc";
+  static constexpr const char* kCheck = "shopIcon/check";
+  static constexpr const char* kDisc = "shopIcon/disc";
   static void registerAll();
 };
 

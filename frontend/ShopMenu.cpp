@@ -39,7 +39,7 @@ void ShopMenu::onDestroy() {
 }
 
 void ShopMenu::VideoRewardCoins() {
-  services::Constant::openVideoFor("ShopMenu", [] { SavedProgress::addCoins(videoCoins); });
+  services::Constant::openVideoFor("ShopMenu", [] { SavedProgress::addCoins(kVideoCoins); });
 }
 
 }  // namespace frontend

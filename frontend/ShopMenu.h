@@ -14,7 +14,7 @@ namespace frontend {
 class ShopMenu : public FadePanel {
  public:
   static ShopMenu* Instance;
-  static constexpr int videoCoins = 1000;
+  static constexpr int kVideoCoins = 1000;
 
   // The balance shown while the shop is open (optional).
   engine::Handle<engine::ui::Text> coinsText;

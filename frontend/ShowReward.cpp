@@ -28,7 +28,7 @@ void ShowReward::grant(int keys, const char* tip) {
   setShown(HandClose, false);
   setShown(HandOpen, true);
   engine::SettingsStore& s = engine::SettingsStore::current();
-  const std::string key(SaveKeys::unlockKey);
+  const std::string key(SaveKeys::kUnlockKey);
   s.setInt(key, s.getInt(key, 0) + keys);
   s.save();
   if (services::Constant* c = services::Constant::instance) c->showTip(tip);

@@ -22,7 +22,7 @@ namespace {
 // Any colour press drops the textured skin.
 void dropTexturedSkin() {
   if (VideoSkinsManager* m = VideoSkinsManager::instance) m->SelectSkins = false;
-  engine::SettingsStore::current().setInt(SaveKeys::selectSkinIndex, -1);
+  engine::SettingsStore::current().setInt(SaveKeys::kSelectSkinIndex, -1);
 }
 
 }  // namespace
@@ -34,7 +34,7 @@ std::string SkinCell::unlockKey() const {
 }
 
 void SkinCell::start() {
-  for (std::string_view key : SaveKeys::freeColours) engine::SettingsStore::current().setInt(key, 1);
+  for (std::string_view key : SaveKeys::kFreeColours) engine::SettingsStore::current().setInt(key, 1);
 }
 
 void SkinCell::update() {
@@ -47,8 +47,8 @@ void SkinCell::refresh() {
   const SkinMenu* m = menu.get();
   const engine::ui::CarouselList* carousel = m ? m->list.get() : nullptr;
   if (engine::ui::Image* bg = image.get())
-    bg->setColor(carousel && carousel->selectedIndex() == index ? SkinMenu::selectedTint
-                                                                : SkinMenu::otherTint);
+    bg->setColor(carousel && carousel->selectedIndex() == index ? SkinMenu::kSelectedTint
+                                                                : SkinMenu::kOtherTint);
   if (GameObject* c = checkImage.get()) c->setActive(m && m->markedColour() == index);
 }
 
@@ -59,8 +59,8 @@ void SkinCell::press() {
   const std::string key = unlockKey();
   if (UnlockRegister{key}.have()) {
     engine::SettingsStore& store = engine::SettingsStore::current();
-    store.setInt(SaveKeys::skinScrollerIndex, index);
-    store.setInt(SaveKeys::skinIndexSelect, index);
+    store.setInt(SaveKeys::kSkinScrollerIndex, index);
+    store.setInt(SaveKeys::kSkinIndexSelect, index);
     if (m)
       m->refreshCells();
     else
@@ -138,7 +138,7 @@ void SkinMenu::onOpen() {
 // ---- random reward ----
 
 void SkinReward::start() {
-  std::vector<std::string> keys(SaveKeys::videoColours.begin(), SaveKeys::videoColours.end());
+  std::vector<std::string> keys(SaveKeys::kVideoColours.begin(), SaveKeys::kVideoColours.end());
   listSkin = stillLocked(keys);
   if (listSkin.empty()) gameObject()->setActive(false);
 }
@@ -147,7 +147,7 @@ void SkinReward::GetRandomSkin() {
   engine::Handle<SkinReward> self(this);
   services::Constant::openVideoFor("SkinReward", [self] {
     if (!self) return;
-    drawRandomUnlock(self->listSkin, alreadyMessage);
+    drawRandomUnlock(self->listSkin, kAlreadyMessage);
     if (self->listSkin.empty()) self->gameObject()->setActive(false);
   });
 }

@@ -46,9 +46,9 @@ class SkinCell : public engine::Component {
 class SkinMenu : public FadePanel {
  public:
   static SkinMenu* Instance;
-  static constexpr engine::Color selectedTint{70.0f / 255.0f, 157.0f / 255.0f, 244.0f / 255.0f,
-                                              120.0f / 255.0f};
-  static constexpr engine::Color otherTint{1.0f, 1.0f, 1.0f, 70.0f / 255.0f};
+  static constexpr engine::Color kSelectedTint{70.0f / 255.0f, 157.0f / 255.0f, 244.0f / 255.0f,
+                                               120.0f / 255.0f};
+  static constexpr engine::Color kOtherTint{1.0f, 1.0f, 1.0f, 70.0f / 255.0f};
 
   engine::Handle<engine::ui::CarouselList> list;
   // The match's palette (GameMenu.playerColorArray), in cell order.
@@ -73,7 +73,7 @@ class SkinMenu : public FadePanel {
 // watched video. It hides itself when none is left.
 class SkinReward : public engine::Component {
  public:
-  static constexpr const char* alreadyMessage = "已获得该皮肤";
+  static constexpr const char* kAlreadyMessage = "已获得该皮肤";
   std::vector<SkinRegister> listSkin;
 
   void GetRandomSkin();

@@ -86,7 +86,7 @@ float star(float x, float y, float r) {
 Color pattern(int index, float u, float v) {
   const float x = u - 0.5f, y = v - 0.5f;
   const float r = std::hypot(x, y), a = std::atan2(y, x);
-  switch (index % SkinPictures::patternCount) {
+  switch (index % SkinPictures::kPatternCount) {
     case 0:  // candy stripes, diagonal
       return fract((u + v) * 6.0f) < 0.5f ? Color::fromBytes(230, 30, 50) : Color::white;
     case 1:  // checks
@@ -170,12 +170,12 @@ Color pattern(int index, float u, float v) {
 }  // namespace
 
 std::vector<std::uint8_t> SkinPictures::draw(int index) {
-  std::vector<std::uint8_t> px(static_cast<std::size_t>(size * size * 4));
+  std::vector<std::uint8_t> px(static_cast<std::size_t>(kSize * kSize * 4));
   // Past the sixteen patterns the hues turn, so every skin still differs from the others.
-  const float turn = static_cast<float>(std::max(index, 0) / patternCount) * 0.37f;
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
-      const float u = (static_cast<float>(x) + 0.5f) / size, v = (static_cast<float>(y) + 0.5f) / size;
+  const float turn = static_cast<float>(std::max(index, 0) / kPatternCount) * 0.37f;
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const float u = (static_cast<float>(x) + 0.5f) / kSize, v = (static_cast<float>(y) + 0.5f) / kSize;
       Color c = pattern(index, u, v);
       if (turn > 0.0f) c = Color{c.b, c.r, c.g, c.a};
       // The hole's dark opening in the middle, so a skinned hole still reads as a hole with a patterned
@@ -183,7 +183,7 @@ std::vector<std::uint8_t> SkinPictures::draw(int index) {
       const float r = std::hypot(u - 0.5f, v - 0.5f);
       const float dark = std::clamp((kOpening + 0.012f - r) / 0.024f, 0.0f, 1.0f);
       if (dark > 0.0f) c = Color::lerp(c, Color::fromBytes(14, 16, 28), dark);
-      std::uint8_t* p = &px[static_cast<std::size_t>((y * size + x) * 4)];
+      std::uint8_t* p = &px[static_cast<std::size_t>((y * kSize + x) * 4)];
       p[0] = Color::toByte(c.r);
       p[1] = Color::toByte(c.g);
       p[2] = Color::toByte(c.b);
@@ -196,7 +196,9 @@ void SkinPictures::registerAll(int count) {
   auto& lib = engine::Engine::current().system<engine::TextureLibrary>();
   for (int i = 0; i < count; ++i) {
     const std::string name = VideoSkinsManager::picture(i);
-    if (!lib.contains(name)) lib.add(name, size, size, draw(i), true, true);
+    if (!lib.contains(name))
+      lib.addPainted(
+          name, kSize, kSize, [i] { return draw(i); }, true, true);
   }
 }
 

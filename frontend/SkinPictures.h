@@ -11,8 +11,8 @@ namespace frontend {
 // "skins/1" ... "skins/<count>"; beyond sixteen the patterns repeat with shifted colours.
 class SkinPictures {
  public:
-  static constexpr int size = 256;
-  static constexpr int patternCount = 16;
+  static constexpr int kSize = 256;
+  static constexpr int kPatternCount = 16;
   // RGBA rows of pattern `index` (0-based), size x size.
   static std::vector<std::uint8_t> draw(int index);
   static void registerAll(int count);

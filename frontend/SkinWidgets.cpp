@@ -36,7 +36,7 @@ ui::Button* wideButton(Transform* parent, const std::string& name, const Placeme
   if (videoBadge)
     UiFactory::image(b->transform(), "Video",
                      PanelStyle::centre({66.0f, 44.0f}, {-p.size.x * 0.5f + 50.0f, 0.0f}), Color::white,
-                     ShopIcons::video)
+                     ShopIcons::kVideo)
         ->setRaycastTarget(false);
   UiFactory::text(
       b->transform(), "Text",
@@ -51,7 +51,7 @@ videoSkins* buildCard(Transform* parent, int i) {
   const float x = (static_cast<float>(i % columns) - (columns - 1) * 0.5f) * (size.x + 14.0f);
   const float y = 120.0f - static_cast<float>(i / columns) * (size.y + 16.0f);
   ui::Button* b = UiFactory::button(parent, "SkinCard" + std::to_string(i), PanelStyle::centre(size, {x, y}),
-                                    "", PanelStyle::card, Color::white);
+                                    "", PanelStyle::kCard, Color::white);
   Transform* t = b->transform();
   if (Transform* label = t->find("Text")) label->gameObject()->setActive(false);
   videoSkins* card = b->gameObject()->addComponent<videoSkins>();
@@ -62,13 +62,13 @@ videoSkins* buildCard(Transform* parent, int i) {
   UiFactory::text(t, "Number", Placement::at({0.0f, 1.0f}, {40.0f, 30.0f}, {6.0f, -4.0f}),
                   std::to_string(i + 1), 20, Color::white);
   ui::Image* coin = UiFactory::image(t, "Coin", PanelStyle::centre({34.0f, 34.0f}, {-46.0f, -68.0f}),
-                                     Color::white, ShopIcons::coin);
+                                     Color::white, ShopIcons::kCoin);
   coin->setRaycastTarget(false);
   card->coinsimage = coin->gameObject();
   card->PriceText = UiFactory::text(t, "PriceText", PanelStyle::centre({110.0f, 44.0f}, {14.0f, -68.0f}), "",
-                                    26, PanelStyle::gold);
+                                    26, PanelStyle::kGold);
   ui::Image* video = UiFactory::image(t, "Video", Placement::at({1.0f, 1.0f}, {54.0f, 36.0f}, {-4.0f, -4.0f}),
-                                      Color::white, ShopIcons::video);
+                                      Color::white, ShopIcons::kVideo);
   video->setRaycastTarget(false);
   card->video = video->gameObject();
   engine::Handle<videoSkins> h(card);
@@ -85,7 +85,7 @@ SkinMenuParts buildSkinMenu(Transform* canvas, const std::vector<Color>& palette
   ShopIcons::registerAll();
   SkinPictures::registerAll(skinCount);
   SkinMenuParts parts;
-  GameObject* panel = UiFactory::panel(canvas, "SkinMenu", Placement::fill(), PanelStyle::backdrop);
+  GameObject* panel = UiFactory::panel(canvas, "SkinMenu", Placement::fill(), PanelStyle::kBackdrop);
   Transform* root = panel->transform();
   SkinMenu* menu = panel->addComponent<SkinMenu>();
   menu->canvasGroup = panel->addComponent<ui::CanvasGroup>();
@@ -109,9 +109,9 @@ SkinMenuParts buildSkinMenu(Transform* canvas, const std::vector<Color>& palette
   list->setCellBuilder([self, cellSize, palette](Transform* content, int i) {
     UnlockCellParts c =
         PanelStyle::unlockCell(content, "ColourCell" + std::to_string(i), cellSize, {140.0f, 140.0f});
-    c.picture->setSprite(ShopIcons::disc);
+    c.picture->setSprite(ShopIcons::kDisc);
     UiFactory::image(c.picture->transform(), "Opening", Placement::fill(26.0f), Color::fromBytes(14, 16, 28),
-                     ShopIcons::disc)
+                     ShopIcons::kDisc)
         ->setRaycastTarget(false);
     SkinCell* cell = c.button->gameObject()->addComponent<SkinCell>();
     cell->index = i;
@@ -135,7 +135,7 @@ SkinMenuParts buildSkinMenu(Transform* canvas, const std::vector<Color>& palette
 
   parts.rewardButton =
       wideButton(root, "RandomColourButton", Placement::at({0.5f, 0.0f}, {340.0f, 84.0f}, {-190.0f, 120.0f}),
-                 "随机颜色", PanelStyle::video, true);
+                 "随机颜色", PanelStyle::kVideo, true);
   parts.reward = parts.rewardButton->gameObject()->addComponent<SkinReward>();
   engine::Handle<SkinReward> reward(parts.reward);
   parts.rewardButton->onClick.add([reward] {
@@ -146,7 +146,7 @@ SkinMenuParts buildSkinMenu(Transform* canvas, const std::vector<Color>& palette
                  "皮肤商店", Color::fromBytes(213, 64, 255), false);
 
   // The textured-skin shop, over the colour panel.
-  GameObject* shop = UiFactory::panel(root, "VideoSkinsParent", Placement::fill(), PanelStyle::backdrop);
+  GameObject* shop = UiFactory::panel(root, "VideoSkinsParent", Placement::fill(), PanelStyle::kBackdrop);
   parts.skinShop = shop;
   menu->skinShop = shop;
   Transform* s = shop->transform();
@@ -161,7 +161,7 @@ SkinMenuParts buildSkinMenu(Transform* canvas, const std::vector<Color>& palette
     if (openerRef) openerRef->closeSkinShop();
   });
   Coins* balance = shop->addComponent<Coins>();
-  balance->CoinsText = PanelStyle::coinBalance(s, "SkinShopCoins", ShopIcons::coin);
+  balance->CoinsText = PanelStyle::coinBalance(s, "SkinShopCoins", ShopIcons::kCoin);
 
   GameObject* managerObject = GameObject::create("VideoSkinsManager", s);
   ui::RectTransform::of(managerObject)
@@ -175,7 +175,7 @@ SkinMenuParts buildSkinMenu(Transform* canvas, const std::vector<Color>& palette
   engine::Handle<VideoSkinsManager> managerRef(manager);
   parts.freeSkinButton =
       wideButton(s, "FreeSkinButton", Placement::at({0.5f, 0.0f}, {340.0f, 84.0f}, {0.0f, 40.0f}), "免费皮肤",
-                 PanelStyle::video, true);
+                 PanelStyle::kVideo, true);
   parts.freeSkinButton->onClick.add([managerRef] {
     if (managerRef) managerRef->getVideoSkin();
   });

@@ -10,7 +10,7 @@ namespace {
 struct Row {
   std::string_view flag, name, details;
 };
-constexpr std::array<Row, Upgrades::count> kRows{{
+constexpr std::array<Row, Upgrades::kCount> kRows{{
     {"Speed", "速度", "移动得更快"},
     {"Bigger", "变大", "大小变得更大"},
     {"Magnet", "磁力", "吸引附近的物体"},
@@ -19,7 +19,7 @@ constexpr std::array<Row, Upgrades::count> kRows{{
 }};
 
 const Row& row(GoodsName n) {
-  const int i = std::clamp(static_cast<int>(n), 0, Upgrades::count - 1);
+  const int i = std::clamp(static_cast<int>(n), 0, Upgrades::kCount - 1);
   return kRows[static_cast<std::size_t>(i)];
 }
 
@@ -53,13 +53,13 @@ int Upgrades::storedLevel(GoodsName n, int max) {
 }
 
 int Upgrades::topLevel(GoodsName n) {
-  for (const UpgradeEffect& e : upgradeEffects)
+  for (const UpgradeEffect& e : kUpgradeEffects)
     if (e.name == n) return e.topLevel;
-  return maxLevel;
+  return kMaxLevel;
 }
 
 float Upgrades::bonus(GoodsName n) {
-  for (const UpgradeEffect& e : upgradeEffects)
+  for (const UpgradeEffect& e : kUpgradeEffects)
     if (e.name == n) return static_cast<float>(storedLevel(n, e.topLevel)) * e.perLevel;
   return 0.0f;
 }

@@ -29,7 +29,7 @@ struct UpgradeEffect {
   float perLevel;
   int topLevel;
 };
-inline constexpr std::array<UpgradeEffect, 5> upgradeEffects{{
+inline constexpr std::array<UpgradeEffect, 5> kUpgradeEffects{{
     {GoodsName::Speed, 0.5f, 6},
     {GoodsName::Bigger, 0.035f, 6},
     {GoodsName::Magnet, 0.17f, 6},
@@ -39,9 +39,9 @@ inline constexpr std::array<UpgradeEffect, 5> upgradeEffects{{
 
 class Upgrades {
  public:
-  static constexpr int count = 5;
+  static constexpr int kCount = 5;
   // The top level a card can reach (a card configured for 3 stops there).
-  static constexpr int maxLevel = 6;
+  static constexpr int kMaxLevel = 6;
 
   // "Speed", "Bigger", ...: the flag, the level key's stem and the picture's name.
   static std::string_view flag(GoodsName n);
@@ -54,7 +54,7 @@ class Upgrades {
 
   // The level the store holds, brought into 0..max: a value the game never writes (negative, too
   // high, another type) reads as the nearest valid level, logged once; the stored value stays.
-  static int storedLevel(GoodsName n, int max = maxLevel);
+  static int storedLevel(GoodsName n, int max = kMaxLevel);
   // The top level the upgrade's card sells (3 or 6).
   static int topLevel(GoodsName n);
   // The stored level (at most the top level) times the upgrade's change per level.

@@ -73,7 +73,7 @@ void VideoSkinsManager::skinsSelect(int index) {
   }
   if (videoSkins* c = card(index)) c->Selected = true;
   SelectSkinsIndex = index;
-  engine::SettingsStore::current().setInt(SaveKeys::selectSkinIndex, index);
+  engine::SettingsStore::current().setInt(SaveKeys::kSelectSkinIndex, index);
   SavedProgress::flush();
 }
 

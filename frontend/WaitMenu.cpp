@@ -14,7 +14,7 @@ using engine::ui::Slider;
 WaitMenu* WaitMenu::Instance = nullptr;
 
 WaitMenu::WaitMenu() {
-  scaleSeconds = openSeconds;
+  scaleSeconds = kOpenSeconds;
 }
 
 void WaitMenu::awake() {
@@ -39,11 +39,11 @@ void WaitMenu::onOpen() {
     bar->setValue(0.0f);
   }
   if (engine::Platform::isEditor()) {
-    fillDuration_ = editorDuration;
+    fillDuration_ = kEditorDuration;
     fillDelay_ = 0.0f;
   } else {
-    fillDuration_ = engine::Random::range(minDuration, maxDuration);
-    fillDelay_ = engine::Random::range(minDelay, maxDelay);
+    fillDuration_ = engine::Random::range(kMinDuration, kMaxDuration);
+    fillDelay_ = engine::Random::range(kMinDelay, kMaxDelay);
   }
   engine::Handle<WaitMenu> self(this);
   auto done = [self] {
@@ -66,7 +66,7 @@ void WaitMenu::onOpen() {
 
 void WaitMenu::barFull() {
   if (openGameMenu)
-    openGameMenu(matchDelay);
+    openGameMenu(kMatchDelay);
   else
     engine::Log::warning("WaitMenu: no match controller is wired to open; the match does not start");
   CloseMenu();

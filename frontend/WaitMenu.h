@@ -19,11 +19,11 @@ class WaitMenu : public ScalePanel {
  public:
   static WaitMenu* Instance;
 
-  static constexpr float openSeconds = 0.4f;
-  static constexpr float matchDelay = 0.4f;
-  static constexpr float editorDuration = 0.05f;
-  static constexpr float minDuration = 2.5f, maxDuration = 5.0f;
-  static constexpr float minDelay = 0.5f, maxDelay = 1.2f;
+  static constexpr float kOpenSeconds = 0.4f;
+  static constexpr float kMatchDelay = 0.4f;
+  static constexpr float kEditorDuration = 0.05f;
+  static constexpr float kMinDuration = 2.5f, kMaxDuration = 5.0f;
+  static constexpr float kMinDelay = 0.5f, kMaxDelay = 1.2f;
 
   engine::Handle<engine::ui::Slider> slider;  // the bar, 0 to 1
   // keepY: ScalePanel::keepY.

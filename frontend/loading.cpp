@@ -11,11 +11,11 @@ loading::loading() {
 
 void loading::start() {
   engine::Log::info("LOADING");
-  invoke("sceneload", delaySeconds);
+  invoke("sceneload", kDelaySeconds);
 }
 
 void loading::sceneload() {
-  engine::Engine::current().scenes().loadScene(targetIndex);
+  engine::Engine::current().scenes().loadScene(kTargetIndex);
 }
 
 }  // namespace frontend

@@ -8,12 +8,12 @@ namespace frontend {
 // scene at build index 2 (the city scene) at once, without a loading screen.
 class loading : public engine::Component {
  public:
-  static constexpr int targetIndex = 2;
-  static constexpr float delaySeconds = 2.0f;
+  static constexpr int kTargetIndex = 2;
+  static constexpr float kDelaySeconds = 2.0f;
 
   loading();
   void start() override;
-  // Loads the scene at targetIndex at the end of this frame.
+  // Loads the scene at kTargetIndex at the end of this frame.
   void sceneload();
 };
 

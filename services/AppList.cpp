@@ -96,7 +96,7 @@ void AppList::start() {
     if (ConnectApi* api = ConnectApi::Instance) {
       engine::Handle<AppList> self(this);
       api->req(
-          url + listFile, nullptr,
+          url + kListFile, nullptr,
           [self](const ConnectResult& r) {
             if (AppList* list = self.get()) list->onList(r);
           },
@@ -135,7 +135,7 @@ engine::Routine AppList::changeApp() {
     // This app's own entry is passed over without shortening the wait: the previous one stays 14 s.
     if (i < jsonArr.size() && jsonArr[i].id != ownId) setValue(static_cast<int>(i));
     ++i;
-    co_await engine::waitSeconds(switchSeconds);
+    co_await engine::waitSeconds(kSwitchSeconds);
   }
 }
 

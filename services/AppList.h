@@ -23,8 +23,8 @@ struct ConnectResult;
 class AppList : public engine::Component {
  public:
   static AppList* Instance;
-  static constexpr const char* listFile = "showlist-v1.json";
-  static constexpr float switchSeconds = 7.0f;
+  static constexpr const char* kListFile = "showlist-v1.json";
+  static constexpr float kSwitchSeconds = 7.0f;
 
   // One app of the list, with the members of this platform.
   struct Entry {

@@ -78,9 +78,9 @@ void AppListUI::clear() {
 
 void AppListUI::setTexture(const engine::Image& image) {
   auto& library = engine::Engine::current().system<engine::TextureLibrary>();
-  if (!library.add(iconTexture, image.width, image.height, image.rgba, false, true)) return;
+  if (!library.add(kIconTexture, image.width, image.height, image.rgba, false, true)) return;
   hasTexture_ = true;
-  if (engine::ui::Image* icon = iconImage.get()) icon->setSprite(iconTexture);
+  if (engine::ui::Image* icon = iconImage.get()) icon->setSprite(kIconTexture);
 }
 
 void AppListUI::showEntry(const std::string& name) {

@@ -24,7 +24,7 @@ class AppListUI : public engine::Component {
  public:
   static AppListUI* Instance;
   // The texture the icon shows, replaced by each new icon.
-  static constexpr const char* iconTexture = "AppListUI/icon";
+  static constexpr const char* kIconTexture = "AppListUI/icon";
 
   engine::Handle<engine::ui::Text> appNameText;
   engine::Handle<engine::ui::Image> iconImage;

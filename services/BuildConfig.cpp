@@ -68,12 +68,12 @@ const BuildConfig& BuildConfig::current() {
   if (const char* env = std::getenv("GOBBLE_BUILD_CONFIG"); env && *env) {
     source = env;
     in.open(source, std::ios::binary);
-  } else if (auto path = engine::DataFolders::resourcePath(fileName)) {
+  } else if (auto path = engine::DataFolders::resourcePath(kFileName)) {
     source = path->string();
     in.open(*path, std::ios::binary);
   }
   if (!in) {
-    Log::warning("config: " + (source.empty() ? std::string(fileName) : source) +
+    Log::warning("config: " + (source.empty() ? std::string(kFileName) : source) +
                  " cannot be read; the built-in addresses are used");
     config = std::make_unique<BuildConfig>();
     return *config;

@@ -10,7 +10,7 @@ namespace services {
 // missing file, a member of the wrong type or a link that is not http(s) keeps the built-in value of
 // that member, with a log line; unknown members are ignored.
 struct BuildConfig {
-  static constexpr const char* fileName = "build-config.json";
+  static constexpr const char* kFileName = "build-config.json";
 
   // The running app's own identifier, compared with the promotion list's platform IDs.
   std::string applicationId = "com.gobble.city";

@@ -71,13 +71,13 @@ engine::RequestId ConnectApi::req(const std::string& url, const engine::HttpClie
   if (!engine::ExternalLinks::isAllowed(url)) {
     Log::warning("ConnectApi: refused the address \"" + url + "\" (only http and https)");
     // Still answered from the frame loop, as a failed request, like any other.
-    return start("", nullptr, std::move(call), false, maxBytes);
+    return send("", nullptr, std::move(call), false, maxBytes);
   }
-  return start(url, form, std::move(call), decodeIcon, maxBytes);
+  return send(url, form, std::move(call), decodeIcon, maxBytes);
 }
 
-engine::RequestId ConnectApi::start(const std::string& url, const engine::HttpClient::FormFields* form,
-                                    Call call, bool decodeIcon, std::size_t maxBytes) {
+engine::RequestId ConnectApi::send(const std::string& url, const engine::HttpClient::FormFields* form,
+                                   Call call, bool decodeIcon, std::size_t maxBytes) {
   engine::HttpOptions o = options;
   o.maxBodyBytes = maxBytes;
   auto done = [this, call = std::move(call), decodeIcon](const engine::HttpResponse& r) {
@@ -145,7 +145,7 @@ void ConnectApi::readFile(const std::string& name, std::function<void(const Conn
     if (call) call(nullptr);
     return;
   }
-  start(
+  send(
       "file://" + dataPath + name + ".png", nullptr,
       [call = std::move(call)](const ConnectResult& r) {
         if (call) call(r.ok() ? &r : nullptr);

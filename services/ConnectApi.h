@@ -74,8 +74,8 @@ class ConnectApi : public engine::Component {
  private:
   bool claim();
   // req without the address check: the cache reads build their own file address from a safe name.
-  engine::RequestId start(const std::string& url, const engine::HttpClient::FormFields* form, Call call,
-                          bool decodeIcon, std::size_t maxBytes);
+  engine::RequestId send(const std::string& url, const engine::HttpClient::FormFields* form, Call call,
+                         bool decodeIcon, std::size_t maxBytes);
   std::vector<engine::RequestId> pending_;
 };
 

@@ -13,6 +13,14 @@ class GameObject;
 class Transform;
 class Collider;
 
+// The frame hooks the engine walks its live components for, in frame order. Each has its own walk
+// (Engine::walkedCount) and its own bit in a component's set of hooks it does not override.
+enum class FrameHook { FixedUpdate, Update, LateUpdate };
+inline constexpr int kFrameHookCount = 3;
+constexpr unsigned hookBit(FrameHook hook) {
+  return 1u << static_cast<unsigned>(hook);
+}
+
 // A behaviour attached to a GameObject. The engine calls the hooks in one fixed order (Engine.h):
 //   awake       once, when the component first exists on an active object
 //   onEnable    each time it becomes enabled and active in the hierarchy
@@ -63,9 +71,9 @@ class Component : public Object {
   // A component that does not override a frame hook is dropped from that hook's walk the first
   // time the base version runs, so thousands of passive components cost nothing per frame. An
   // override must therefore not call these base versions.
-  virtual void fixedUpdate() { unusedHooks_ |= 1u; }
-  virtual void update() { unusedHooks_ |= 2u; }
-  virtual void lateUpdate() { unusedHooks_ |= 4u; }
+  virtual void fixedUpdate() { unusedHooks_ |= hookBit(FrameHook::FixedUpdate); }
+  virtual void update() { unusedHooks_ |= hookBit(FrameHook::Update); }
+  virtual void lateUpdate() { unusedHooks_ |= hookBit(FrameHook::LateUpdate); }
   virtual void onDisable() {}
   virtual void onDestroy() {}
   virtual void onTriggerEnter(Collider&) {}
@@ -84,9 +92,9 @@ class Component : public Object {
   bool started_ = false;
   bool liveEnabled_ = false;  // onEnable ran without a matching onDisable
   bool destroyed_ = false;
-  bool queuedActivation_ = false;     // waiting for its build scope to close
-  int activeSlot_[3] = {-1, -1, -1};  // index in the engine's walk of each frame hook
-  unsigned unusedHooks_ = 0;          // bit per frame hook the component does not override
+  bool queuedActivation_ = false;                   // waiting for its build scope to close
+  int activeSlot_[kFrameHookCount] = {-1, -1, -1};  // index in the engine's walk of each frame hook
+  unsigned unusedHooks_ = 0;  // hookBit of each frame hook the component does not override
   int ownedRoutines_ = 0;
   std::unordered_map<std::string, Method> methods_;
 };

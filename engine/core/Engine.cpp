@@ -121,37 +121,39 @@ void Engine::refreshSubtree(GameObject* obj) {
 }
 
 void Engine::addLive(Component* c) {
-  for (int h = 0; h < 3; ++h) {
-    if (c->unusedHooks_ & (1u << h)) continue;
+  for (int h = 0; h < kFrameHookCount; ++h) {
+    if (c->unusedHooks_ & hookBit(static_cast<FrameHook>(h))) continue;
     c->activeSlot_[h] = static_cast<int>(live_[h].size());
     live_[h].push_back(c);
   }
 }
 
-void Engine::removeLive(Component* c, int h) {
+void Engine::removeLive(Component* c, FrameHook hook) {
+  const int h = static_cast<int>(hook);
   int slot = c->activeSlot_[h];
   if (slot < 0) return;
   c->activeSlot_[h] = -1;
   std::vector<Component*>& list = live_[h];
+  const auto at = static_cast<std::size_t>(slot);
   if (walkDepth_ > 0) {
-    list[slot] = nullptr;  // compacted when the walk ends, keeping the order
+    list[at] = nullptr;  // compacted when the walk ends, keeping the order
     return;
   }
   Component* last = list.back();
-  list[slot] = last;
+  list[at] = last;
   if (last) last->activeSlot_[h] = slot;
   list.pop_back();
 }
 
 void Engine::removeLive(Component* c) {
-  for (int h = 0; h < 3; ++h) removeLive(c, h);
+  for (int h = 0; h < kFrameHookCount; ++h) removeLive(c, static_cast<FrameHook>(h));
 }
 
 template <class F>
-void Engine::forEachLive(int hook, F&& f) {
+void Engine::forEachLive(FrameHook hook, F&& f) {
   ++walkDepth_;
-  std::vector<Component*>& list = live_[hook];
-  const unsigned bit = 1u << hook;
+  std::vector<Component*>& list = live_[static_cast<int>(hook)];
+  const unsigned bit = hookBit(hook);
   const std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = list[i];
@@ -160,7 +162,7 @@ void Engine::forEachLive(int hook, F&& f) {
     if (c == list[i] && (c->unusedHooks_ & bit)) removeLive(c, hook);
   }
   if (--walkDepth_ == 0) {
-    for (int h = 0; h < 3; ++h) {
+    for (int h = 0; h < kFrameHookCount; ++h) {
       std::vector<Component*>& l = live_[h];
       std::size_t w = 0;
       for (std::size_t i = 0; i < l.size(); ++i) {
@@ -514,7 +516,7 @@ void Engine::step(float realDt) {
     clock_.fixedTime += clock_.fixedDeltaTime;
     clock_.inFixedStep = true;
     clock_.deltaTime = clock_.fixedDeltaTime;
-    forEachLive(0, [](Component* c) { c->fixedUpdate(); });
+    forEachLive(FrameHook::FixedUpdate, [](Component* c) { c->fixedUpdate(); });
     forEachSystem([&](EngineSystem* s) { s->onFixedStep(clock_.fixedDeltaTime); });
     clock_.inFixedStep = false;
     clock_.deltaTime = dt;
@@ -522,11 +524,11 @@ void Engine::step(float realDt) {
   }
   runPendingStarts();
 
-  forEachLive(1, [](Component* c) { c->update(); });
+  forEachLive(FrameHook::Update, [](Component* c) { c->update(); });
   resumeRoutines();
   runDelayedCalls();
   forEachSystem([&](EngineSystem* s) { s->onAfterRoutines(); });
-  forEachLive(2, [](Component* c) { c->lateUpdate(); });
+  forEachLive(FrameHook::LateUpdate, [](Component* c) { c->lateUpdate(); });
   forEachSystem([&](EngineSystem* s) { s->onRender(); });
   flushDestroyed();
   scenes_.frameEnd();

@@ -73,8 +73,8 @@ class Engine {
   // Every object of the scene (roots and children), in creation order.
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
   std::size_t objectCount() const { return objects_.size(); }
-  // Components walked by a frame hook (0 fixed update, 1 update, 2 late update); for tests and reports.
-  std::size_t walkedCount(int hook) const { return live_[hook].size(); }
+  // Components walked by a frame hook; for tests and reports.
+  std::size_t walkedCount(FrameHook hook) const { return live_[static_cast<int>(hook)].size(); }
 
   // Requests destruction; the object (with its children) or component is freed at the end of the frame.
   void destroy(GameObject* obj);
@@ -146,7 +146,7 @@ class Engine {
   void refreshSubtree(GameObject* obj);
   void addLive(Component* c);
   void removeLive(Component* c);
-  void removeLive(Component* c, int hook);
+  void removeLive(Component* c, FrameHook hook);
   void runPendingStarts();
   void resumeRoutines();
   void runDelayedCalls();
@@ -155,7 +155,7 @@ class Engine {
   void flushDestroyed();
   void cancelRoutinesOf(Component* c);
   template <class F>
-  void forEachLive(int hook, F&& f);
+  void forEachLive(FrameHook hook, F&& f);
   template <class F>
   void forEachSystem(F&& f);
 
@@ -166,7 +166,7 @@ class Engine {
   std::unordered_map<const GameObject*, std::size_t> objectIndex_;
   // Per frame hook (fixed update, update, late update): the enabled components on active objects that
   // use it. Null holes left during a walk are compacted when the walk ends.
-  std::vector<Component*> live_[3];
+  std::vector<Component*> live_[kFrameHookCount];
   int walkDepth_ = 0;
   // Held by handle: a component destroyed while waiting simply drops out.
   std::vector<Handle<Component>> pendingStart_;

@@ -25,7 +25,8 @@ float Rng::range(float min, float max) {
 
 double Rng::nextDouble() {
   std::uint64_t hi = nextU32() >> 5, lo = nextU32() >> 6;  // 53 random bits
-  return (hi * 67108864.0 + lo) / 9007199254740992.0;
+  // 27 and 26 bits: both are exact as doubles.
+  return (static_cast<double>(hi) * 67108864.0 + static_cast<double>(lo)) / 9007199254740992.0;
 }
 
 glm::vec3 Rng::insideUnitSphere() {

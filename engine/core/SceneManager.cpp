@@ -18,7 +18,7 @@ int SceneManager::indexOf(const std::string& name) const {
 
 std::string SceneManager::nameOf(int index) const {
   if (index < 0 || index >= sceneCount()) return {};
-  return scenes_[index].name;
+  return scenes_[static_cast<std::size_t>(index)].name;
 }
 
 bool SceneManager::loadScene(const std::string& name) {
@@ -63,7 +63,7 @@ std::shared_ptr<AsyncLoad> SceneManager::loadSceneAsync(int index) {
     return nullptr;
   }
   auto op = std::make_shared<AsyncLoad>();
-  op->scene_ = scenes_[index].name;
+  op->scene_ = scenes_[static_cast<std::size_t>(index)].name;
   op->index_ = index;
   op->startedFrame_ = engine_.clock().frameCount;
   async_.push_back(op);
@@ -73,10 +73,11 @@ std::shared_ptr<AsyncLoad> SceneManager::loadSceneAsync(int index) {
 void SceneManager::activate(int index) {
   engine_.clearScene();
   activeIndex_ = index;
-  activeName_ = scenes_[index].name;
+  const auto at = static_cast<std::size_t>(index);
+  activeName_ = scenes_[at].name;
   {
     Engine::BuildScope scope(engine_);
-    if (scenes_[index].builder) scenes_[index].builder();
+    if (scenes_[at].builder) scenes_[at].builder();
   }
   ++loadCount_;
   auto listeners = loaded_;

@@ -24,6 +24,12 @@ void Transform::setLocalRotation(const glm::quat& q) {
   touch();
 }
 
+void Transform::setLocalPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
+  localPosition_ = p;
+  localRotation_ = glm::normalize(q);
+  touch();
+}
+
 void Transform::setLocalScale(const glm::vec3& s) {
   localScale_ = s;
   touch();
@@ -50,11 +56,21 @@ glm::vec3 Transform::position() const {
 }
 
 glm::quat Transform::rotation() const {
-  return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+  if (!parent_) return localRotation_;
+  if (rotationVersion_ != version_) {
+    rotationCache_ = glm::normalize(parent_->rotation() * localRotation_);
+    rotationVersion_ = version_;
+  }
+  return rotationCache_;
 }
 
 glm::vec3 Transform::lossyScale() const {
-  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+  if (!parent_) return localScale_;
+  if (scaleVersion_ != version_) {
+    scaleCache_ = parent_->lossyScale() * localScale_;
+    scaleVersion_ = version_;
+  }
+  return scaleCache_;
 }
 
 void Transform::setPosition(const glm::vec3& p) {

@@ -26,6 +26,8 @@ class Transform {
   void setLocalPosition(const glm::vec3& p);
   void setLocalRotation(const glm::quat& q);
   void setLocalScale(const glm::vec3& s);
+  // Both at once, as one change (objects moved every step are re-read once, not twice).
+  void setLocalPositionAndRotation(const glm::vec3& p, const glm::quat& q);
 
   glm::vec3 position() const;
   glm::quat rotation() const;
@@ -87,9 +89,15 @@ class Transform {
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
   std::uint32_t version_ = 1;
-  // The world matrix as of cachedVersion_: most objects are read far more often than they move.
+  // World values as of their cached version: most objects are read far more often than they move.
+  // Each is computed from the parent chain exactly as without the cache, only not again until a
+  // change of this transform or an ancestor bumps version_.
   mutable glm::mat4 worldCache_{1.0f};
   mutable std::uint32_t cachedVersion_ = 0;
+  mutable glm::quat rotationCache_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable std::uint32_t rotationVersion_ = 0;
+  mutable glm::vec3 scaleCache_{1.0f};
+  mutable std::uint32_t scaleVersion_ = 0;
 };
 
 }  // namespace engine

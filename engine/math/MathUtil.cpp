@@ -483,9 +483,10 @@ std::string formatFixed(double v, int decimals) {
   if (ec != std::errc()) return nonFinite(std::numeric_limits<double>::quiet_NaN());
   std::string exact(buffer, end);
   const std::size_t point = exact.find('.');
+  const auto kept = static_cast<std::size_t>(decimals);  // clamped to 0..99 above
   // Half away from zero: the first dropped digit alone decides, since the digits are exact.
-  const bool roundUp = exact[point + 1 + decimals] >= '5';
-  std::string digits = decimals > 0 ? exact.substr(0, point + 1 + decimals) : exact.substr(0, point);
+  const bool roundUp = exact[point + 1 + kept] >= '5';
+  std::string digits = kept > 0 ? exact.substr(0, point + 1 + kept) : exact.substr(0, point);
   if (roundUp) incrementDigits(digits);
   const bool zero = digits.find_first_not_of("0.") == std::string::npos;
   if (v < 0.0 && !zero) digits.insert(digits.begin(), '-');

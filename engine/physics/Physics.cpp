@@ -4,6 +4,28 @@
 
 namespace engine {
 
+namespace {
+
+// The running engine's world, remembered: game code asks for gravity every frame for every falling
+// object, and finding a system by type costs a hash lookup. The world forgets itself as it goes.
+struct WorldCache {
+  const Engine* engine = nullptr;
+  PhysicsWorld* world = nullptr;
+};
+WorldCache cache;
+
+PhysicsWorld& currentWorld() {
+  Engine& e = Engine::current();
+  if (cache.engine != &e || !cache.world) cache = {&e, &e.system<PhysicsWorld>()};
+  return *cache.world;
+}
+
+}  // namespace
+
+void Physics::forget(const PhysicsWorld& world) {
+  if (cache.world == &world) cache = {};
+}
+
 std::vector<Collider*> Physics::overlapSphere(const glm::vec3& center, float radius, std::uint32_t layerMask,
                                               bool includeTriggers) {
   return Engine::current().system<PhysicsWorld>().overlapSphere(center, radius, layerMask, includeTriggers);
@@ -16,11 +38,11 @@ bool Physics::raycast(const glm::vec3& origin, const glm::vec3& direction, Rayca
 }
 
 glm::vec3 Physics::gravity() {
-  return Engine::current().system<PhysicsWorld>().gravity();
+  return currentWorld().gravity();
 }
 
 void Physics::setGravity(const glm::vec3& g) {
-  Engine::current().system<PhysicsWorld>().setGravity(g);
+  currentWorld().setGravity(g);
 }
 
 }  // namespace engine

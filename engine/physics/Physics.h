@@ -24,6 +24,10 @@ class Physics {
                       bool includeTriggers = true);
   static glm::vec3 gravity();
   static void setGravity(const glm::vec3& g);
+
+ private:
+  friend class PhysicsWorld;
+  static void forget(const PhysicsWorld& world);  // the world is going away
 };
 
 }  // namespace engine

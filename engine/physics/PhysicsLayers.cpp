@@ -55,6 +55,17 @@ std::uint32_t PhysicsLayers::mask(std::initializer_list<std::string_view> names)
   return m;
 }
 
+std::uint32_t PhysicsLayers::maskOf(std::initializer_list<int> layers) {
+  std::uint32_t m = 0;
+  for (int layer : layers) m |= maskOf(layer);
+  return m;
+}
+
+void PhysicsLayers::defineTable(std::initializer_list<Row> rows) {
+  for (const Row& r : rows) define(r.index, r.name);
+  for (const Row& r : rows) meetOnly(r.index, maskOf(r.meets));
+}
+
 void PhysicsLayers::meetOnly(int layer, std::uint32_t mask) {
   for (int other = 0; other < kCount; ++other) setCollision(layer, other, (mask >> other & 1u) != 0);
 }

@@ -16,6 +16,7 @@ class PhysicsLayers {
  public:
   static constexpr int kCount = 32;
   static constexpr std::uint32_t kAllLayers = 0xffffffffu;
+  static constexpr int kDefault = 0;  // "Default", the layer every object starts on
 
   // Names a layer; false (and a log line) for an index outside [0, 32), an empty name or a name
   // another layer already has. Renaming a layer is allowed.
@@ -27,6 +28,18 @@ class PhysicsLayers {
   // A query mask of the named layers; unknown names are logged and left out.
   static std::uint32_t mask(std::initializer_list<std::string_view> names);
   static std::uint32_t maskOf(int index) { return valid(index) ? (1u << index) : 0u; }
+  // A query or collision mask of layer indices; indices outside [0, 32) are left out.
+  static std::uint32_t maskOf(std::initializer_list<int> layers);
+
+  // One row of a game mode's layer table: the index, its name and the layers it meets.
+  struct Row {
+    int index;
+    const char* name;
+    std::initializer_list<int> meets;
+  };
+  // Names every layer of the table, then sets each one's row (meetOnly) in table order, so a mode's
+  // layers and their meetings read as one table.
+  static void defineTable(std::initializer_list<Row> rows);
 
   // Symmetric: setCollision(a, b, x) also sets (b, a).
   static void setCollision(int a, int b, bool collide);

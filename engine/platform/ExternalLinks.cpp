@@ -72,8 +72,10 @@ bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
 }  // namespace
 
 bool ExternalLinks::isAllowed(std::string_view url) {
-  for (unsigned char c : url)
+  for (char ch : url) {
+    const auto c = static_cast<unsigned char>(ch);
     if (c <= 0x20 || c == 0x7f) return false;
+  }
   std::string_view rest;
   if (startsWithIgnoringCase(url, "https://"))
     rest = url.substr(8);

@@ -12,7 +12,8 @@
 namespace engine {
 
 bool writePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {
-  if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * height * 4) {
+  if (width <= 0 || height <= 0 ||
+      rgba.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
     Log::error("cannot write " + path + ": no picture");
     return false;
   }
@@ -27,7 +28,7 @@ bool readImageFile(const std::string& path, int& width, int& height, std::vector
   int channels = 0;
   stbi_uc* data = stbi_load(path.c_str(), &width, &height, &channels, 4);
   if (!data) return false;
-  rgba.assign(data, data + static_cast<std::size_t>(width) * height * 4);
+  rgba.assign(data, data + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
   stbi_image_free(data);
   return true;
 }

@@ -105,8 +105,8 @@ bool Window::open(const std::string& title, int width, int height, std::string& 
     close();
     return false;
   }
-  if (SDL_GL_SetSwapInterval(1) != 0)
-    Log::info("vertical sync is not available; frames are paced by the loop");
+  verticalSync_ = SDL_GL_SetSwapInterval(1) == 0;
+  if (!verticalSync_) Log::info("vertical sync is not available; frames are paced by the loop");
   SDL_StopTextInput();
   // Controllers are optional: without the subsystem the game still runs on mouse and keys.
   controllers_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
@@ -135,10 +135,10 @@ void Window::refreshSize() {
 }
 
 float Window::toPixelsX(float x) const {
-  return windowW_ > 0 ? x * drawableW_ / windowW_ : x;
+  return windowW_ > 0 ? x * static_cast<float>(drawableW_) / static_cast<float>(windowW_) : x;
 }
 float Window::toPixelsY(float y) const {
-  float py = windowH_ > 0 ? y * drawableH_ / windowH_ : y;
+  float py = windowH_ > 0 ? y * static_cast<float>(drawableH_) / static_cast<float>(windowH_) : y;
   return static_cast<float>(drawableH_) - py;
 }
 
@@ -187,8 +187,8 @@ void Window::pollEvents(const std::function<void(const WindowEvent&)>& sink) {
                    : ev.type == SDL_FINGERUP ? WindowEvent::Type::PointerUp
                                              : WindowEvent::Type::PointerMove;
         out.pointerId = static_cast<int>(ev.tfinger.fingerId & 0xffff);
-        out.x = ev.tfinger.x * drawableW_;
-        out.y = (1.0f - ev.tfinger.y) * drawableH_;
+        out.x = ev.tfinger.x * static_cast<float>(drawableW_);
+        out.y = (1.0f - ev.tfinger.y) * static_cast<float>(drawableH_);
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:
@@ -252,6 +252,11 @@ void Window::swapBuffers() {
   if (window_) SDL_GL_SwapWindow(window_);
 }
 
+void Window::setVerticalSync(bool on) {
+  if (!window_ || on == verticalSync_) return;
+  if (SDL_GL_SetSwapInterval(on ? 1 : 0) == 0) verticalSync_ = on;
+}
+
 void Window::toggleFullscreen() {
   if (!window_) return;
   fullscreen_ = !fullscreen_;
@@ -267,16 +272,17 @@ void Window::setTextInput(bool on) {
 }
 
 std::vector<std::uint8_t> Window::readPixels() const {
-  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(drawableW_) * drawableH_ * 4);
+  const auto height = static_cast<std::size_t>(drawableH_);
+  const std::size_t row = static_cast<std::size_t>(drawableW_) * 4;
+  std::vector<std::uint8_t> rgba(row * height);
   if (rgba.empty()) return rgba;
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadBuffer(GL_BACK);
   glReadPixels(0, 0, drawableW_, drawableH_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   // OpenGL's rows start at the bottom; image files start at the top.
-  const std::size_t row = static_cast<std::size_t>(drawableW_) * 4;
-  for (int y = 0; y < drawableH_ / 2; ++y)
-    std::swap_ranges(rgba.begin() + y * row, rgba.begin() + (y + 1) * row,
-                     rgba.begin() + (drawableH_ - 1 - y) * row);
+  std::uint8_t* pixels = rgba.data();
+  for (std::size_t y = 0; y < height / 2; ++y)
+    std::swap_ranges(pixels + y * row, pixels + (y + 1) * row, pixels + (height - 1 - y) * row);
   return rgba;
 }
 

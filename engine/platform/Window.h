@@ -58,6 +58,8 @@ class Window {
   // as a key GamepadSouth and the east button as Escape (the back key).
   void pollEvents(const std::function<void(const WindowEvent&)>& sink);
   void swapBuffers();
+  // Waiting for the display's refresh at each swap (on at opening, where the driver allows it).
+  void setVerticalSync(bool on);
   void toggleFullscreen();
   // Text input (and the IME) is on while an input field has focus.
   void setTextInput(bool on);
@@ -77,6 +79,7 @@ class Window {
   int windowW_ = 0, windowH_ = 0;
   int drawableW_ = 0, drawableH_ = 0;
   bool fullscreen_ = false;
+  bool verticalSync_ = false;
   bool controllers_ = false;  // the game-controller subsystem started
   float stickX_ = 0.0f, stickY_ = 0.0f;
 };

@@ -220,7 +220,7 @@ const AnimatorTransition* Animator::pickTransition() const {
   return nullptr;
 }
 
-void Animator::update(float dt) {
+void Animator::advance(float dt) {
   if (!controller_ || current_ < 0) return;
   const AnimatorState& s = controller_->states()[static_cast<std::size_t>(current_)];
   stateTime_ += dt * speed_ * s.speed;

@@ -63,7 +63,7 @@ class Animator : public Component {
   float stateTime() const { return stateTime_; }
 
   // One step of dt seconds (AnimatorSystem calls it with the clock of the update mode).
-  void update(float dt);
+  void advance(float dt);
 
   void onEnable() override;
   void onDisable() override;

@@ -25,8 +25,8 @@ void AnimatorSystem::onAfterRoutines() {
   for (std::size_t i = 0; i < animators_.size(); ++i) {
     Animator* a = animators_[i];
     if (!a->isActiveAndEnabled()) continue;
-    a->update(a->updateMode() == AnimatorUpdateMode::UnscaledTime ? clock.unscaledDeltaTime
-                                                                  : clock.deltaTime);
+    a->advance(a->updateMode() == AnimatorUpdateMode::UnscaledTime ? clock.unscaledDeltaTime
+                                                                   : clock.deltaTime);
   }
 }
 

@@ -104,6 +104,58 @@ void GLRenderer::releaseGl() {
   if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
   if (particleQuad_) glDeleteBuffers(1, &particleQuad_);
   particleVao_ = particleQuad_ = 0;
+  releaseScenePicture();
+}
+
+void GLRenderer::releaseScenePicture() {
+  if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
+  if (sceneColor_) glDeleteRenderbuffers(1, &sceneColor_);
+  if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
+  sceneFbo_ = sceneColor_ = sceneDepth_ = 0;
+  sceneFboW_ = sceneFboH_ = 0;
+}
+
+bool GLRenderer::prepareScenePicture() {
+  const int w = sceneWidth(), h = sceneHeight();
+  if (w == width_ && h == height_) {
+    releaseScenePicture();
+    return false;
+  }
+  if (sceneFbo_ && sceneFboW_ == w && sceneFboH_ == h) return true;
+  releaseScenePicture();
+  glGenFramebuffers(1, &sceneFbo_);
+  glGenRenderbuffers(1, &sceneColor_);
+  glGenRenderbuffers(1, &sceneDepth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+  const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (status != GL_FRAMEBUFFER_COMPLETE) {
+    Log::warning("GLRenderer: the " + std::to_string(w) + " x " + std::to_string(h) +
+                 " scene picture is not complete; drawing at the full size");
+    releaseScenePicture();
+    sceneLines_ = 0;
+    return false;
+  }
+  sceneFboW_ = w;
+  sceneFboH_ = h;
+  return true;
+}
+
+void GLRenderer::presentScenePicture() {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glBlitFramebuffer(0, 0, sceneFboW_, sceneFboH_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  ++stats_.drawCalls;
+  ++stats_.presentDrawCalls;
 }
 
 bool GLRenderer::init() {
@@ -116,14 +168,11 @@ bool GLRenderer::init() {
   GLint major = 0, minor = 0;
   glGetIntegerv(GL_MAJOR_VERSION, &major);
   glGetIntegerv(GL_MINOR_VERSION, &minor);
-#ifdef GOBBLE_GLES
-  constexpr int kNeeded = 30;  // OpenGL ES 3.0: WebGL 2
-#else
-  constexpr int kNeeded = 33;
-#endif
-  if (major * 10 + minor < kNeeded) {
-    Log::error("GLRenderer: OpenGL " + std::to_string(major) + "." + std::to_string(minor) + " is too old; " +
-               std::to_string(kNeeded / 10) + "." + std::to_string(kNeeded % 10) + " is needed");
+  // The shaders' dialect sets the floor: desktop GLSL 3.30 or GLSL ES 3.00.
+  const bool embedded = kBuildShaderDialect == ShaderDialect::Embedded;
+  if (major * 10 + minor < (embedded ? 30 : 33)) {
+    Log::error("GLRenderer: OpenGL " + std::string(embedded ? "ES " : "") + std::to_string(major) + "." +
+               std::to_string(minor) + " is too old; " + (embedded ? "ES 3.0" : "3.3") + " is needed");
     initFailed_ = true;
     return false;
   }
@@ -187,6 +236,32 @@ void GLRenderer::setViewport(int width, int height) {
   height_ = height;
 }
 
+void GLRenderer::setSceneHeight(int lines) {
+  if (lines < 0) {
+    Log::warning("GLRenderer: a scene height of " + std::to_string(lines) + " lines refused");
+    return;
+  }
+  sceneLines_ = lines;
+}
+
+int GLRenderer::sceneHeight() const {
+  return sceneLines_ > 0 && sceneLines_ < height_ ? std::max(sceneLines_, 16) : height_;
+}
+
+int GLRenderer::sceneWidth() const {
+  const int h = sceneHeight();
+  if (h == height_) return width_;
+  return std::max(1, static_cast<int>(std::lround(static_cast<double>(width_) * h / height_)));
+}
+
+void GLRenderer::setTextureDivisor(int divisor) {
+  if (divisor != 1 && divisor != 2 && divisor != 4) {
+    Log::warning("GLRenderer: a texture divisor of " + std::to_string(divisor) + " refused (1, 2 or 4)");
+    return;
+  }
+  textureDivisor_ = divisor;
+}
+
 int GLRenderer::addOverlayPass(OverlayPass pass) {
   if (!pass) {
     Log::warning("GLRenderer: refused an empty overlay pass");
@@ -229,17 +304,21 @@ const GLTexture& GLRenderer::texture(const std::string& name) {
     return white_;
   }
   GpuTexture& gpu = textures_[name];
-  if (gpu.version != img->version || !gpu.texture.valid()) {
+  if (gpu.version != img->version || gpu.divisor != textureDivisor_ || !gpu.texture.valid()) {
+    const TextureImage reduced = textureDivisor_ > 1 ? img->reduced(textureDivisor_) : TextureImage{};
+    const TextureImage& src = textureDivisor_ > 1 ? reduced : *img;
     // Files list rows top first; OpenGL's v = 0 is the first row it is given, so flip to keep
     // uv (0, 0) at the picture's bottom left.
-    std::vector<std::uint8_t> flipped(img->rgba.size());
-    const std::size_t row = static_cast<std::size_t>(img->width) * 4;
-    for (int y = 0; y < img->height; ++y)
-      std::copy_n(img->rgba.begin() + static_cast<std::ptrdiff_t>(y * row), row,
-                  flipped.begin() + static_cast<std::ptrdiff_t>((img->height - 1 - y) * row));
-    gpu.texture.create(img->width, img->height, GLTextureFormat::RGBA8, flipped.data(),
+    std::vector<std::uint8_t> flipped(src.rgba.size());
+    const std::size_t row = static_cast<std::size_t>(src.width) * 4;
+    for (int y = 0; y < src.height; ++y)
+      std::copy_n(
+          src.rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row), row,
+          flipped.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(src.height - 1 - y) * row));
+    gpu.texture.create(src.width, src.height, GLTextureFormat::RGBA8, flipped.data(),
                        {img->smooth, img->repeat, img->smooth});
     gpu.version = img->version;
+    gpu.divisor = textureDivisor_;
   }
   return gpu.texture.valid() ? gpu.texture : white_;
 }
@@ -266,8 +345,9 @@ const GLMesh* GLRenderer::meshFor(const MeshRenderer& r) {
 
 void GLRenderer::gatherItems() {
   items_.clear();
+  const bool reduced = sceneHeight() < height_;
   Light* light = scene_->mainLight();
-  const bool anyShadows = shadowsOn_ && light && light->shadows() && shadowMap_.valid();
+  const bool anyShadows = shadowsEnabled_ && light && light->shadows() && shadowMap_.valid();
   for (Renderer* base : scene_->renderers()) {
     if (!base->isActiveAndEnabled()) continue;
     const bool visible = base->isVisible();
@@ -300,6 +380,14 @@ void GLRenderer::gatherItems() {
     it.transparent = m.transparent;
     it.castShadows = r->castShadows() && !m.transparent;
     it.receiveShadows = r->receiveShadows();
+    // The screen door's 4 x 4 pattern, scaled up with a reduced picture, becomes a coarse grid of
+    // dots; there the see-through share is blended instead, in the back-to-front pass.
+    if (it.seeThrough && reduced) {
+      it.instance.color.a *= 1.0f - std::clamp(r->seeThrough(), 0.0f, 1.0f);
+      it.instance.seeThrough.x = 0.0f;
+      it.seeThrough = false;
+      it.transparent = true;
+    }
     it.mirrored = glm::determinant(glm::mat3(it.instance.model)) < 0.0f;
     items_.push_back(it);
   }
@@ -331,6 +419,10 @@ void GLRenderer::updateOpenings() {
 
 void GLRenderer::onRender() {
   scene_->prepareFrame();
+  if (!drawing_) {
+    stats_ = {};
+    return;
+  }
   if (!ready_) {
     if (!warnedNotReady_) {
       Log::warning(initFailed_ ? "GLRenderer: drawing is off since init() failed"
@@ -354,6 +446,12 @@ void GLRenderer::onRender() {
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  // A reduced scene picture is scaled over the whole viewport, and the overlays use no depth, so
+  // then only the picture needs clearing.
+  if (prepareScenePicture()) {
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glViewport(0, 0, sceneFboW_, sceneFboH_);
+  }
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
   gatherItems();
@@ -361,6 +459,7 @@ void GLRenderer::onRender() {
   std::vector<Camera*> cameras = scene_->activeCameras();
   cameraCount_ = cameras.size();
   for (Camera* cam : cameras) renderCamera(*cam);
+  if (sceneFbo_) presentScenePicture();
   GLContext::checkErrors("the 3D passes");
 
   // Custom meshes nobody drew for a while are let go.
@@ -378,10 +477,11 @@ void GLRenderer::onRender() {
 
 void GLRenderer::renderCamera(Camera& camera) {
   const ViewportRect& rect = camera.rect();
-  int px = static_cast<int>(std::lround(rect.x * static_cast<float>(width_)));
-  int py = static_cast<int>(std::lround(rect.y * static_cast<float>(height_)));
-  int pw = static_cast<int>(std::lround((rect.x + rect.width) * static_cast<float>(width_))) - px;
-  int ph = static_cast<int>(std::lround((rect.y + rect.height) * static_cast<float>(height_))) - py;
+  const float sw = static_cast<float>(sceneWidth()), sh = static_cast<float>(sceneHeight());
+  int px = static_cast<int>(std::lround(rect.x * sw));
+  int py = static_cast<int>(std::lround(rect.y * sh));
+  int pw = static_cast<int>(std::lround((rect.x + rect.width) * sw)) - px;
+  int ph = static_cast<int>(std::lround((rect.y + rect.height) * sh)) - py;
   if (pw <= 0 || ph <= 0) return;
   ++stats_.cameras;
 
@@ -410,10 +510,10 @@ void GLRenderer::renderCamera(Camera& camera) {
     f.visible.push_back(i);
   }
 
-  if (Light* light = scene_->mainLight(); shadowsOn_ && light && light->shadows() && shadowMap_.valid())
+  if (Light* light = scene_->mainLight(); shadowsEnabled_ && light && light->shadows() && shadowMap_.valid())
     f.shadows = renderShadows(camera, f);
 
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer());
   glViewport(px, py, pw, ph);
   glScissor(px, py, pw, ph);
   glEnable(GL_SCISSOR_TEST);
@@ -472,6 +572,32 @@ bool GLRenderer::renderShadows(const Camera& camera, CameraFrame& f) {
   }
   if (!any) return false;
 
+  // A caster matters only when its shadow can fall where this camera looks: its box swept along the
+  // light down to the lowest receiver must meet the view. That drops most of what lies behind the
+  // camera, and the map then covers only what is kept.
+  const float floorY = groundActive_ ? groundTop_ - 0.5f : casterBox.min().y;
+  const float down = std::max(-f.lightDir.y, 0.05f);
+  {
+    std::size_t kept = 0;
+    any = false;
+    for (std::uint32_t i : casters) {
+      const Item& it = items_[i];
+      Bounds swept = it.bounds;
+      const float drop = std::max(it.bounds.max().y - floorY, 0.0f) / down;
+      swept.encapsulate(Bounds{it.bounds.center + f.lightDir * drop, it.bounds.extents});
+      if (!f.frustum.intersects(swept)) continue;
+      casters[kept++] = i;
+      if (any) {
+        casterBox.encapsulate(it.bounds);
+      } else {
+        casterBox = it.bounds;
+        any = true;
+      }
+    }
+    casters.resize(kept);
+  }
+  if (!any) return false;
+
   float nearD = camera.nearClipPlane();
   float farD = std::min(camera.farClipPlane(), shadowDistance_);
   std::array<Vec3, 8> corners;
@@ -486,7 +612,7 @@ bool GLRenderer::renderShadows(const Camera& camera, CameraFrame& f) {
     corners[static_cast<std::size_t>(s * 4 + 2)] = c + f.right * hw + f.up * hh;
     corners[static_cast<std::size_t>(s * 4 + 3)] = c - f.right * hw + f.up * hh;
   }
-  float yMin = groundActive_ ? groundTop_ - 0.5f : casterBox.min().y;
+  float yMin = floorY;
   float yMax = std::max(casterBox.max().y, yMin);
   auto fit = ShadowMap::fitLight(corners, yMin, yMax, f.lightDir, casterBox, shadowMap_.size());
   if (!fit) return false;
@@ -545,7 +671,9 @@ void GLRenderer::setSceneUniforms(const GLShader& s, const CameraFrame& f) const
   s.set("uViewProj", f.viewProj);
   s.set("uLightViewProj", f.lightViewProj);
   float texelWorld = 0.0f;
-  if (f.shadows) texelWorld = 2.0f / std::max(std::abs(f.lightViewProj[0][0]), 1e-6f) / shadowMap_.size();
+  if (f.shadows)
+    texelWorld =
+        2.0f / std::max(std::abs(f.lightViewProj[0][0]), 1e-6f) / static_cast<float>(shadowMap_.size());
   // About one and a half texels of the shadow map, the smallest step that hides self-shadowing.
   s.set("uNormalOffset", texelWorld * 1.5f);
   s.set("uLightDir", f.lightDir);
@@ -579,6 +707,7 @@ void GLRenderer::drawGrounds(const Camera& camera, const CameraFrame& f) {
     glBindTexture(GL_TEXTURE_2D, textureId(g->texture()));
     box.drawInstanced(instances_.id(), 0, 1);
     ++stats_.drawCalls;
+    ++stats_.groundDrawCalls;
     ++stats_.instances;
     stats_.triangles += box.triangleCount();
   }
@@ -607,6 +736,7 @@ void GLRenderer::drawPits(const Camera& camera, const CameraFrame& f) {
   int n = static_cast<int>(staging_.size());
   pitMesh_.drawInstanced(instances_.id(), 0, n);
   ++stats_.drawCalls;
+  ++stats_.groundDrawCalls;
   stats_.instances += n;
   stats_.triangles += static_cast<std::int64_t>(pitMesh_.triangleCount()) * n;
 }
@@ -657,6 +787,7 @@ void GLRenderer::drawOpaque(const CameraFrame& f) {
     shader.set("uShadows", b.key.receiveShadows ? 1 : 0);
     drawBatch(shader, b.key, first, static_cast<int>(b.items.size()));
     first += b.items.size();
+    ++stats_.opaqueDrawCalls;
   }
   glFrontFace(GL_CCW);
 }
@@ -715,6 +846,7 @@ void GLRenderer::drawTransparent(const Camera& camera, const CameraFrame& f) {
     blendAlpha();
     glEnable(GL_CULL_FACE);
     drawBatch(shader, key, 0, static_cast<int>(staging_.size()));
+    ++stats_.transparentDrawCalls;
     i = j;
   }
   glDepthMask(GL_TRUE);
@@ -771,6 +903,7 @@ void GLRenderer::drawParticles(const ParticleSystem& p, const CameraFrame& f) {
   glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, n);
   glBindVertexArray(0);
   ++stats_.drawCalls;
+  ++stats_.transparentDrawCalls;
   stats_.instances += n;
   stats_.triangles += 2 * static_cast<std::int64_t>(n);
   stats_.particles += n;

@@ -40,12 +40,16 @@ struct MeshData;
 //   clear as the camera asks -> the directional light's shadow map, fitted to this camera ->
 //   grounds (cut by the openings) -> pits of the openings -> opaque mesh renderers, batched ->
 //   transparent mesh renderers and particle systems, back to front, blended.
-// Then the overlay passes run in the order they were added (the UI draws there).
+// With a reduced scene height (setSceneHeight) the cameras draw into a picture of that many lines,
+// which is then scaled over the viewport. Then the overlay passes run in the order they were added
+// (the UI draws there), always at the viewport's size. The GLSL sources are in ShaderSources.cpp.
 //
 // Batching: renderers that share mesh, texture, lit flag and shadow reception are drawn by one
 // instanced call whatever their number; each instance carries its model matrix, its material colour
-// and texture scale/offset. Transparent renderers keep their back-to-front order, so consecutive
-// similar ones share a call. Each particle system is one instanced call of camera-facing quads.
+// and texture scale/offset. The shadow pass batches by mesh alone and draws only the casters whose
+// box, swept along the light down to the ground, meets the camera's view. Transparent renderers keep their
+// back-to-front order, so consecutive similar ones share a call. Each particle system is one instanced call
+// of camera-facing quads.
 //
 // Lighting: lit materials get ambient (RenderScene::ambientColor) plus Lambert from the first
 // active light, shadowed by its shadow map when the light casts shadows and the renderer receives
@@ -80,14 +84,31 @@ class GLRenderer : public EngineSystem {
 
   const RenderStats& stats() const { return stats_; }
 
+  // With drawing off a frame only prepares the scene (particles and culling, as every frame) and
+  // leaves the framebuffer and the overlay passes alone, so a caller that reads a few frames of a
+  // long run draws only those. On by default.
+  void setDrawing(bool on) { drawing_ = on; }
+  bool drawing() const { return drawing_; }
+
   // Shadow-map resolution (square, default 2048) and how far from the camera shadows are drawn.
   void setShadowMapSize(int size);
   int shadowMapSize() const { return shadowSize_; }
   void setShadowDistance(float distance);
   float shadowDistance() const { return shadowDistance_; }
-  // Off: no shadow pass at all, whatever the lights ask (a low-end graphics profile).
-  void setShadows(bool on) { shadowsOn_ = on; }
-  bool shadows() const { return shadowsOn_; }
+  // Off: no shadow pass, and lit surfaces take the light unshadowed.
+  void setShadowsEnabled(bool on) { shadowsEnabled_ = on; }
+  bool shadowsEnabled() const { return shadowsEnabled_; }
+
+  // The 3D passes drawn at this many lines (the width follows the viewport's aspect) into a picture
+  // of their own, then scaled to the viewport; the overlays still draw at the viewport's size, so
+  // text stays sharp. 0, or at least the viewport's height, draws straight into the viewport.
+  void setSceneHeight(int lines);
+  int sceneHeight() const;
+  int sceneWidth() const;
+
+  // Textures are uploaded at 1 / divisor of their size each way (1, 2 or 4); a change uploads again.
+  void setTextureDivisor(int divisor);
+  int textureDivisor() const { return textureDivisor_; }
 
   // The GPU copy of a TextureLibrary texture, uploaded on first use and after a replacement; the
   // white texture when the library has no such name (logged once per name). For overlays too.
@@ -138,6 +159,7 @@ class GLRenderer : public EngineSystem {
   struct GpuTexture {
     GLTexture texture;
     std::uint64_t version = 0;
+    int divisor = 1;
   };
   struct CameraFrame;
 
@@ -159,12 +181,18 @@ class GLRenderer : public EngineSystem {
   }
   void runOverlays();
   void releaseGl();
+  // The framebuffer the 3D passes draw into: the scene picture when one is in use, else the default.
+  unsigned sceneFramebuffer() const { return sceneFbo_; }
+  bool prepareScenePicture();
+  void releaseScenePicture();
+  void presentScenePicture();
 
   Engine* engine_;
   RenderScene* scene_;
   GroundRegistry* groundRegistry_;
   TextureLibrary* library_;
   bool ready_ = false;
+  bool drawing_ = true;
   bool initFailed_ = false;
   bool warnedNotReady_ = false;
   bool warnedContext_ = false;
@@ -173,8 +201,13 @@ class GLRenderer : public EngineSystem {
   int width_ = 1366;
   int height_ = 768;
   int shadowSize_ = 2048;
+  bool shadowsEnabled_ = true;
+  int sceneLines_ = 0;
+  int textureDivisor_ = 1;
+  // The scene picture: colour and depth of the reduced-size 3D passes.
+  unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+  int sceneFboW_ = 0, sceneFboH_ = 0;
   float shadowDistance_ = 300.0f;
-  bool shadowsOn_ = true;
   std::uint64_t frame_ = 0;
   std::size_t cameraCount_ = 0;
   RenderStats stats_;

@@ -11,7 +11,7 @@ enum class ParticleBlendMode { Alpha, Additive };
 // the choice sits next to the system instead.
 class ParticleBlend : public Component {
  public:
-  explicit ParticleBlend(ParticleBlendMode mode = ParticleBlendMode::Additive) : mode(mode) {}
+  explicit ParticleBlend(ParticleBlendMode blend = ParticleBlendMode::Additive) : mode(blend) {}
   ParticleBlendMode mode;
 };
 

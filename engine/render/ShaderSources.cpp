@@ -74,16 +74,20 @@ float pitShade(float y) {
 }
 )";
 
-constexpr std::string_view kMeshFragment = R"(
-uniform sampler2D uTexture;
-uniform int uLit;
+// What the mesh vertex program hands every lit fragment program, and their one output.
+constexpr std::string_view kSurfaceInputs = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vLight;
-in float vSeeThrough;
 out vec4 fragColor;
+)";
+
+constexpr std::string_view kMeshFragment = R"(
+uniform sampler2D uTexture;
+uniform int uLit;
+in float vSeeThrough;
 // An ordered 4 x 4 threshold: dropping the pixels under the see-through share spreads the holes evenly.
 float screenDoor(vec2 p) {
   const float m[16] = float[16](0.0, 8.0, 2.0, 10.0, 12.0, 4.0, 14.0, 6.0, 3.0, 11.0, 1.0, 9.0, 15.0, 7.0,
@@ -107,12 +111,6 @@ uniform vec2 uTextureScale;
 uniform vec2 uTextureOffset;
 uniform sampler2D uOpenings;
 uniform int uOpeningCount;
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-in vec4 vLight;
-out vec4 fragColor;
 void main() {
   vec2 p = vWorld.xz;
   float rim = 1.0;
@@ -132,12 +130,6 @@ void main() {
 constexpr std::string_view kPitFragment = R"(
 uniform sampler2D uOpenings;
 uniform int uOpeningCount;
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-in vec4 vLight;
-out vec4 fragColor;
 void main() {
   float t = clamp(vUv.y, 0.0, 1.0);
   if (t < 0.999) {
@@ -207,8 +199,10 @@ void main() {
 }
 )";
 
-// Mode 0: the vertex colour; 1: times the sprite; 2: alpha times the glyph coverage. Both textures
-// are sampled unconditionally so the sampling never sits in non-uniform control flow.
+// Mode 0: the vertex colour; 1: times the sprite; 2: alpha times the glyph coverage. Interface
+// textures have no mip levels, so an explicit level 0 reads what texture() would, and may sit in
+// the branch: each pixel samples only the texture its mode needs (a software rasteriser pays for
+// every sample).
 constexpr std::string_view kUIFragment = R"(in vec2 vUv;
 in vec4 vColor;
 flat in float vMode;
@@ -216,11 +210,9 @@ uniform sampler2D uSprite;
 uniform sampler2D uAtlas;
 out vec4 fragColor;
 void main() {
-  vec4 sprite = texture(uSprite, vUv);
-  float coverage = texture(uAtlas, vUv).r;
   vec4 c = vColor;
-  if (vMode > 1.5) c.a *= coverage;
-  else if (vMode > 0.5) c *= sprite;
+  if (vMode > 1.5) c.a *= textureLod(uAtlas, vUv, 0.0).r;
+  else if (vMode > 0.5) c *= textureLod(uSprite, vUv, 0.0);
   if (c.a <= 0.0) discard;
   fragColor = c;
 }
@@ -230,17 +222,17 @@ struct Recipe {
   std::string_view name;
   std::string_view defines;
   std::string_view vertex;
-  std::array<std::string_view, 2> fragment;
+  std::array<std::string_view, 3> fragment;
 };
 
 constexpr std::array<Recipe, static_cast<std::size_t>(ShaderProgram::Count)> kRecipes{{
-    {"mesh", {}, kMeshVertex, {kLighting, kMeshFragment}},
-    {"screen door", "#define SCREEN_DOOR 1\n", kMeshVertex, {kLighting, kMeshFragment}},
-    {"ground", {}, kMeshVertex, {kLighting, kGroundFragment}},
-    {"pit", {}, kMeshVertex, {kLighting, kPitFragment}},
-    {"shadow", {}, kShadowVertex, {kShadowFragment, {}}},
-    {"particle", {}, kParticleVertex, {kParticleFragment, {}}},
-    {"ui", {}, kUIVertex, {kUIFragment, {}}},
+    {"mesh", {}, kMeshVertex, {kLighting, kSurfaceInputs, kMeshFragment}},
+    {"screen door", "#define SCREEN_DOOR 1\n", kMeshVertex, {kLighting, kSurfaceInputs, kMeshFragment}},
+    {"ground", {}, kMeshVertex, {kLighting, kSurfaceInputs, kGroundFragment}},
+    {"pit", {}, kMeshVertex, {kLighting, kSurfaceInputs, kPitFragment}},
+    {"shadow", {}, kShadowVertex, {kShadowFragment, {}, {}}},
+    {"particle", {}, kParticleVertex, {kParticleFragment, {}, {}}},
+    {"ui", {}, kUIVertex, {kUIFragment, {}, {}}},
 }};
 
 const Recipe& recipe(ShaderProgram program) {

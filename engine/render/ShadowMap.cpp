@@ -93,8 +93,8 @@ std::optional<Mat4> ShadowMap::fitLight(const std::array<Vec3, 8>& c, float yMin
   std::vector<Vec3> points;
   for (const Vec3& p : c)
     if (p.y >= yMin && p.y <= yMax) points.push_back(p);
-  static constexpr int kEdges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
-                                        {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+  static constexpr std::size_t kEdges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
+                                                {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
   for (const auto& e : kEdges) {
     const Vec3& a = c[e[0]];
     const Vec3& b = c[e[1]];

@@ -5,7 +5,9 @@
 namespace engine {
 
 GlyphAtlas::GlyphAtlas(int size, int padding)
-    : size_(size), padding_(padding), pixels_(static_cast<std::size_t>(size) * size, 0) {}
+    : size_(size),
+      padding_(padding),
+      pixels_(static_cast<std::size_t>(size) * static_cast<std::size_t>(size), 0) {}
 
 std::optional<GlyphAtlas::Slot> GlyphAtlas::allocate(int w, int h) {
   if (w <= 0 || h <= 0) return Slot{0, 0, 0, 0};
@@ -28,9 +30,11 @@ std::optional<GlyphAtlas::Slot> GlyphAtlas::allocate(int w, int h) {
 }
 
 void GlyphAtlas::write(const Slot& slot, const std::uint8_t* src, int pitch) {
-  for (int row = 0; row < slot.h; ++row)
-    std::memcpy(&pixels_[static_cast<std::size_t>(slot.y + row) * size_ + slot.x], src + row * pitch,
-                static_cast<std::size_t>(slot.w));
+  const auto side = static_cast<std::size_t>(size_), x = static_cast<std::size_t>(slot.x);
+  for (int row = 0; row < slot.h; ++row) {
+    const auto y = static_cast<std::size_t>(slot.y + row);
+    std::memcpy(&pixels_[y * side + x], src + row * pitch, static_cast<std::size_t>(slot.w));
+  }
   ++version_;
 }
 
@@ -42,7 +46,7 @@ void GlyphAtlas::clear() {
 }
 
 float GlyphAtlas::fill() const {
-  return static_cast<float>(used_) / (static_cast<float>(size_) * size_);
+  return static_cast<float>(used_) / (static_cast<float>(size_) * static_cast<float>(size_));
 }
 
 }  // namespace engine

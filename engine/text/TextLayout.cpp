@@ -74,7 +74,7 @@ TextLayoutResult layoutText(Font& font, std::string_view utf8, const TextStyle& 
   const float ascender = font.ascender(px);
   const float descender = font.descender(px);
   out.lines = static_cast<int>(lines.size());
-  out.height = lineH * (lines.size() - 1) + (ascender - descender);
+  out.height = lineH * static_cast<float>(lines.size() - 1) + (ascender - descender);
   for (const Line& l : lines) out.width = std::max(out.width, l.width);
 
   const int col = static_cast<int>(style.align) % 3;  // 0 left, 1 centre, 2 right
@@ -87,8 +87,9 @@ TextLayoutResult layoutText(Font& font, std::string_view utf8, const TextStyle& 
     for (char32_t c : l.chars) {
       const Font::Glyph& g = font.glyph(c, px);
       if (g.slot.w > 0 && g.slot.h > 0) {
-        float x0 = x + g.left, y1 = baseline + g.top;
-        out.quads.push_back({x0, y1 - g.slot.h, x0 + g.slot.w, y1, g.slot.x, g.slot.y, g.slot.w, g.slot.h});
+        const float x0 = x + static_cast<float>(g.left), y1 = baseline + static_cast<float>(g.top);
+        const float w = static_cast<float>(g.slot.w), h = static_cast<float>(g.slot.h);
+        out.quads.push_back({x0, y1 - h, x0 + w, y1, g.slot.x, g.slot.y, g.slot.w, g.slot.h});
       }
       x += g.advance;
     }

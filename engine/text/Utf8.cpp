@@ -29,7 +29,7 @@ std::u32string Utf8::decode(std::string_view s, std::size_t* invalidBytes) {
     }
     bool ok = i + static_cast<std::size_t>(extra) < s.size();
     for (int k = 1; ok && k <= extra; ++k) {
-      const unsigned char b = static_cast<unsigned char>(s[i + k]);
+      const unsigned char b = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
       if ((b & 0xC0) != 0x80) ok = false;
       cp = (cp << 6) | (b & 0x3F);
     }

@@ -30,13 +30,13 @@ RectTransform* CarouselList::content() {
 void CarouselList::setCellSize(Vec2 size) {
   cellSize_ = glm::max(size, Vec2(0.0f));
   layoutCells();
-  if (selected_ >= 0) moveTo(selected_ * step(), false);
+  if (selected_ >= 0) moveTo(static_cast<float>(selected_) * step(), false);
 }
 
 void CarouselList::setSpacing(float gap) {
   spacing_ = gap;
   layoutCells();
-  if (selected_ >= 0) moveTo(selected_ * step(), false);
+  if (selected_ >= 0) moveTo(static_cast<float>(selected_) * step(), false);
 }
 
 GameObject* CarouselList::cell(int index) const {
@@ -81,7 +81,7 @@ void CarouselList::setItemCount(int n) {
     selected_ = -1;
   else
     selected_ = std::clamp(selected_ < 0 ? 0 : selected_, 0, n - 1);
-  if (selected_ != before || !animating_) moveTo(std::max(selected_, 0) * step(), false);
+  if (selected_ != before || !animating_) moveTo(static_cast<float>(std::max(selected_, 0)) * step(), false);
   refresh();
 }
 

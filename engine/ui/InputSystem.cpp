@@ -7,43 +7,32 @@
 
 namespace engine {
 
-void InputSystem::pointerDown(int id, Vec2 p) {
+InputEvent InputSystem::pointerEvent(InputEvent::Type type, int id, Vec2 p) {
   InputEvent e;
-  e.type = InputEvent::Type::PointerDown;
+  e.type = type;
   e.pointerId = id;
   e.position = p;
-  push(std::move(e));
+  return e;
+}
+
+void InputSystem::pointerDown(int id, Vec2 p) {
+  push(pointerEvent(InputEvent::Type::PointerDown, id, p));
 }
 
 void InputSystem::pointerMove(int id, Vec2 p) {
-  InputEvent e;
-  e.type = InputEvent::Type::PointerMove;
-  e.pointerId = id;
-  e.position = p;
-  push(std::move(e));
+  push(pointerEvent(InputEvent::Type::PointerMove, id, p));
 }
 
 void InputSystem::pointerUp(int id, Vec2 p) {
-  InputEvent e;
-  e.type = InputEvent::Type::PointerUp;
-  e.pointerId = id;
-  e.position = p;
-  push(std::move(e));
+  push(pointerEvent(InputEvent::Type::PointerUp, id, p));
 }
 
 void InputSystem::pointerCancel(int id) {
-  InputEvent e;
-  e.type = InputEvent::Type::PointerCancel;
-  e.pointerId = id;
-  e.position = lastPosition(id);
-  push(std::move(e));
+  push(pointerEvent(InputEvent::Type::PointerCancel, id, lastPosition(id)));
 }
 
 void InputSystem::scroll(Vec2 delta, int id) {
-  InputEvent e;
-  e.type = InputEvent::Type::Scroll;
-  e.pointerId = id;
-  e.position = lastPosition(id);
+  InputEvent e = pointerEvent(InputEvent::Type::Scroll, id, lastPosition(id));
   e.scrollDelta = delta;
   push(std::move(e));
 }
@@ -150,11 +139,12 @@ void InputSystem::apply(InputEvent& e) {
         applyTouch(e);
         break;
       }
-      const int b = buttonIndex(e.pointerId);
-      if (b < 0) {
+      const int button = buttonIndex(e.pointerId);
+      if (button < 0) {
         Log::warning("input: ignored an event for unknown pointer " + std::to_string(e.pointerId));
         break;
       }
+      const auto b = static_cast<std::size_t>(button);
       mousePosition_ = e.position;
       if (e.type == T::PointerDown && !buttonHeld_[b]) {
         buttonHeld_[b] = true;
@@ -251,13 +241,14 @@ void InputSystem::applyTouch(const InputEvent& e) {
 
 bool InputSystem::getMouseButton(int b) const {
   if (b < 0 || b > 2) return false;
-  return buttonHeld_[b] || buttonDown_[b];
+  const auto i = static_cast<std::size_t>(b);
+  return buttonHeld_[i] || buttonDown_[i];
 }
 bool InputSystem::getMouseButtonDown(int b) const {
-  return b >= 0 && b <= 2 && buttonDown_[b];
+  return b >= 0 && b <= 2 && buttonDown_[static_cast<std::size_t>(b)];
 }
 bool InputSystem::getMouseButtonUp(int b) const {
-  return b >= 0 && b <= 2 && buttonUp_[b];
+  return b >= 0 && b <= 2 && buttonUp_[static_cast<std::size_t>(b)];
 }
 
 const Touch* InputSystem::findTouch(int fingerId) const {

@@ -87,6 +87,8 @@ class InputSystem : public EngineSystem {
     bool canceled = false;
   };
   static int buttonIndex(int pointerId);
+  // A pointer event of the given kind, for one pointer at one position.
+  static InputEvent pointerEvent(InputEvent::Type type, int pointerId, Vec2 position);
   static std::size_t keyIndex(Key k);
   void apply(InputEvent& e);
   void applyTouch(const InputEvent& e);

@@ -20,21 +20,29 @@ RectTransform* RectTransform::parentRect() const {
 }
 
 void RectTransform::updateLayout() {
-  RectTransform* p = parentRect();
-  if (p) {
-    p->updateLayout();
-  } else if (Canvas* c = gameObject()->getComponent<Canvas>()) {
-    c->applyScreenLayout();
-  }
-  syncPosition(p);
+  syncChain();
 }
 
-void RectTransform::syncPosition(RectTransform* p) {
+// One walk up to the canvas: each level hands its rectangle down, so a widget d levels deep costs d
+// steps, not the d * d of asking every parent for its rectangle afresh.
+Rect RectTransform::syncChain() {
+  RectTransform* p = parentRect();
   if (!p) {
+    if (Canvas* c = gameObject()->getComponent<Canvas>()) c->applyScreenLayout();
     synced_ = false;
-    return;
+    return rectOfSize(sizeDelta_);
   }
-  const Rect pr = p->rect();
+  const Rect pr = p->syncChain();
+  syncPosition(p, pr);
+  return rectOfSize(sizeDelta_ + pr.size() * (anchorMax_ - anchorMin_));
+}
+
+Rect RectTransform::rectOfSize(Vec2 size) const {
+  const Vec2 min = -pivot_ * size;
+  return {min.x, min.y, size.x, size.y};
+}
+
+void RectTransform::syncPosition(RectTransform* p, const Rect& pr) {
   const Vec2 ref = pr.min() + pr.size() * (anchorMin_ + (anchorMax_ - anchorMin_) * pivot_);
   Transform* t = transform();
   const Vec3 lp = t->localPosition();
@@ -117,13 +125,11 @@ Rect RectTransform::rect() {
     c->applyScreenLayout();
     size = sizeDelta_;
   }
-  const Vec2 min = -pivot_ * size;
-  return {min.x, min.y, size.x, size.y};
+  return rectOfSize(size);
 }
 
 std::array<Vec3, 4> RectTransform::worldCorners() {
-  updateLayout();
-  const Rect r = rect();
+  const Rect r = syncChain();
   const Mat4 m = transform()->localToWorldMatrix();
   auto w = [&](float x, float y) { return Vec3(m * Vec4(x, y, 0.0f, 1.0f)); };
   const Vec2 lo = r.min(), hi = r.max();

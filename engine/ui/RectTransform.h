@@ -64,7 +64,10 @@ class RectTransform : public Component {
 
  private:
   friend class Canvas;
-  void syncPosition(RectTransform* parent);
+  // Brings the chain up to the canvas in step and gives this rectangle (as rect() does).
+  Rect syncChain();
+  Rect rectOfSize(Vec2 size) const;
+  void syncPosition(RectTransform* parent, const Rect& parentArea);
   void editBegin() { updateLayout(); }
   void editEnd() { updateLayout(); }
 

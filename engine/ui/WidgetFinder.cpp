@@ -94,8 +94,8 @@ bool WidgetFinder::pressable(GameObject* widget, std::string* why) {
   if (!rt) return no("it has no place on the screen");
   const Rect r = rt->screenRect();
   const Vec2 c = r.center();
-  if (r.width <= 0.0f || r.height <= 0.0f || c.x < 0.0f || c.y < 0.0f || c.x > Screen::width() ||
-      c.y > Screen::height())
+  if (r.width <= 0.0f || r.height <= 0.0f || c.x < 0.0f || c.y < 0.0f ||
+      c.x > static_cast<float>(Screen::width()) || c.y > static_cast<float>(Screen::height()))
     return no("it is off the screen");
   Graphic* top = EventSystem::current().raycast(c);
   GameObject* hit = top ? top->gameObject() : nullptr;

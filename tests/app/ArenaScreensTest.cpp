@@ -24,6 +24,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
+#include "tests/common/Fixtures.h"
 
 namespace {
 
@@ -41,7 +42,6 @@ class ArenaScreens : public ::testing::Test {
       if (std::getenv("GOBBLE_REQUIRE_DISPLAY")) FAIL() << "no window: " << why;
       GTEST_SKIP() << "no display: " << why;
     }
-    previous_ = SettingsStore::setCurrent(std::make_unique<MemorySettingsStore>());
     Random::seed(3);
     content::registerScenes(e_);
     GLRenderer& renderer = e_.system<GLRenderer>();
@@ -55,11 +55,17 @@ class ArenaScreens : public ::testing::Test {
   void TearDown() override {
     if (!opened_) return;
     e_.system<GLRenderer>().removeOverlayPass(pass_);
-    SettingsStore::setCurrent(std::move(previous_));
   }
 
+  // Steps n frames and draws only the last: the ones in between run as a headless run does, and only
+  // the frame that capture() reads has to be drawn.
   void frames(int n) {
-    for (int i = 0; i < n; ++i) e_.step(1.0f / 60.0f);
+    GLRenderer& renderer = e_.system<GLRenderer>();
+    for (int i = 0; i < n; ++i) {
+      renderer.setDrawing(i == n - 1);
+      e_.step(1.0f / 60.0f);
+    }
+    renderer.setDrawing(true);
   }
   // Reads the last drawn frame and, when asked and named, keeps it as DIR/<name>.png.
   void capture(const std::string& name = {}) {
@@ -95,7 +101,7 @@ class ArenaScreens : public ::testing::Test {
   UIRenderer ui_;
   int pass_ = -1;
   bool opened_ = false;
-  std::unique_ptr<SettingsStore> previous_;
+  testcommon::ScopedMemoryStore store_;
   std::vector<std::uint8_t> px_;
 };
 

@@ -22,6 +22,7 @@
 #include "engine/core/Random.h"
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/SettingsStore.h"
+#include "tests/common/Fixtures.h"
 
 namespace {
 
@@ -31,11 +32,6 @@ namespace {
 class CityMatch : public ::testing::Test {
  protected:
   CityMatch() {
-    engine::Log::setConsole(false);
-    engine::Log::clear();
-    auto mem = std::make_unique<engine::MemorySettingsStore>();
-    store_ = mem.get();
-    previous_ = engine::SettingsStore::setCurrent(std::move(mem));
     content::CityPlayOptions& o = content::CityPlayOptions::current();
     saved_ = o;
     o.autoplay = true;
@@ -46,7 +42,6 @@ class CityMatch : public ::testing::Test {
   }
   ~CityMatch() override {
     content::CityPlayOptions::current() = saved_;
-    engine::SettingsStore::setCurrent(std::move(previous_));
     std::filesystem::remove(report_);
   }
 
@@ -70,8 +65,8 @@ class CityMatch : public ::testing::Test {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
 
-  engine::MemorySettingsStore* store_ = nullptr;
-  std::unique_ptr<engine::SettingsStore> previous_;
+  testcommon::QuietLog quiet_;
+  testcommon::ScopedMemoryStore store_;
   content::CityPlayOptions saved_;
   std::filesystem::path report_;
   bool done_ = false;

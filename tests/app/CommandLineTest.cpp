@@ -37,6 +37,10 @@ TEST(CommandLine, ParsesOptionsAndReportsBadOnes) {
       {{"--mode", "two"}, "--mode needs a mode from 0 to 3"},
       {{"--length-index", "6"}, "--length-index needs an index from 0 to 5"},
       {{"--length-index"}, "--length-index needs a value"},
+      {{"--graphics", "low", "--stats"}, ""},
+      {{"--graphics", "medium"}, "--graphics needs low, high or auto, not \"medium\""},
+      {{"--graphics", "LOW"}, "--graphics needs low, high or auto"},
+      {{"--graphics"}, "--graphics needs a value"},
   };
   for (const Case& c : cases) {
     app::Options o = app::parseCommandLine(c.args);
@@ -53,6 +57,17 @@ TEST(CommandLine, ParsesOptionsAndReportsBadOnes) {
   EXPECT_EQ(o.scene, "city");
   EXPECT_FALSE(o.autoplay);
   EXPECT_FALSE(o.mode.has_value());
+
+  EXPECT_FALSE(o.graphics.has_value()) << "unset: the stored setting holds";
+  EXPECT_FALSE(o.stats);
+  for (auto [text, mode] : {std::pair{"low", engine::GraphicsMode::Low},
+                            {"high", engine::GraphicsMode::High},
+                            {"auto", engine::GraphicsMode::Auto}}) {
+    o = app::parseCommandLine({"--graphics", text, "--stats"});
+    ASSERT_TRUE(o.graphics.has_value()) << text;
+    EXPECT_EQ(*o.graphics, mode);
+    EXPECT_TRUE(o.stats);
+  }
 
   o = app::parseCommandLine({"--autoplay", "--mode", "2", "--length-index", "3"});
   EXPECT_TRUE(o.autoplay);

@@ -10,18 +10,13 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "frontend/MainMenu.h"
+#include "tests/common/Fixtures.h"
 
 namespace {
 
 class GameScenes : public ::testing::Test {
  protected:
-  GameScenes() {
-    engine::Log::setConsole(false);
-    engine::Log::clear();
-    previous_ = engine::SettingsStore::setCurrent(std::make_unique<engine::MemorySettingsStore>());
-    start_ = content::registerScenes(e);
-  }
-  ~GameScenes() override { engine::SettingsStore::setCurrent(std::move(previous_)); }
+  GameScenes() { start_ = content::registerScenes(e); }
   void run(float seconds) {
     for (float t = 0; t < seconds; t += 0.05f) e.step(0.05f);
   }
@@ -29,7 +24,8 @@ class GameScenes : public ::testing::Test {
 
   engine::Engine e;
   std::string start_;
-  std::unique_ptr<engine::SettingsStore> previous_;
+  testcommon::QuietLog quiet_;
+  testcommon::ScopedMemoryStore store_;
 };
 
 TEST_F(GameScenes, TheBuildListPutsTheCityAtIndexTwoAndStartsWithTheAdvisory) {

@@ -15,6 +15,7 @@
 #include "engine/core/Random.h"
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/SettingsStore.h"
+#include "tests/common/Fixtures.h"
 
 namespace {
 
@@ -23,17 +24,11 @@ namespace {
 class PanelScript : public ::testing::Test {
  protected:
   PanelScript() {
-    engine::Log::setConsole(false);
-    engine::Log::clear();
-    previous_ = engine::SettingsStore::setCurrent(std::make_unique<engine::MemorySettingsStore>());
     saved_ = content::CityPlayOptions::current();
     content::CityPlayOptions::current() = content::CityPlayOptions{};
     engine::Random::seed(11);
   }
-  ~PanelScript() override {
-    content::CityPlayOptions::current() = saved_;
-    engine::SettingsStore::setCurrent(std::move(previous_));
-  }
+  ~PanelScript() override { content::CityPlayOptions::current() = saved_; }
   engine::SettingsStore& store() { return engine::SettingsStore::current(); }
 
   void load() {
@@ -56,7 +51,8 @@ class PanelScript : public ::testing::Test {
   engine::Engine e;
 
  private:
-  std::unique_ptr<engine::SettingsStore> previous_;
+  testcommon::QuietLog quiet_;
+  testcommon::ScopedMemoryStore store_;
   content::CityPlayOptions saved_;
   std::optional<app::ScriptPlayer> player_;
 };

@@ -17,6 +17,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
+#include "tests/common/Fixtures.h"
 
 namespace {
 
@@ -26,16 +27,12 @@ class UpgradesInPlay : public ::testing::Test {
  protected:
   UpgradesInPlay() {
     engine::Log::setConsole(false);
-    previous_ = engine::SettingsStore::setCurrent(std::make_unique<engine::MemorySettingsStore>());
     saved_ = content::CityPlayOptions::current();
     content::CityPlayOptions::current() = content::CityPlayOptions{};
     content::CityPlayOptions::current().autoplay = true;  // presses play; the hole is steered below
     engine::Random::seed(4);
   }
-  ~UpgradesInPlay() override {
-    content::CityPlayOptions::current() = saved_;
-    engine::SettingsStore::setCurrent(std::move(previous_));
-  }
+  ~UpgradesInPlay() override { content::CityPlayOptions::current() = saved_; }
   city::Hole* startMatch(int level) {
     for (const char* k : {"SpeedLevel", "BiggerLevel", "MagnetLevel", "UnmatchedLevel", "MoreTimeLevel"})
       engine::SettingsStore::current().setInt(k, level);
@@ -55,7 +52,7 @@ class UpgradesInPlay : public ::testing::Test {
   engine::Engine e;
 
  private:
-  std::unique_ptr<engine::SettingsStore> previous_;
+  testcommon::ScopedMemoryStore store_;
   content::CityPlayOptions saved_;
 };
 

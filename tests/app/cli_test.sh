@@ -20,6 +20,17 @@ check "headless status" 0 $?
 out="$("$GOBBLE" --headless --frames 30 --data-dir "$DIR" 2>/dev/null)"
 [[ "$out" == "simulated 0.5 s in "* ]] || { echo "FAIL frames line: [$out]"; fails=$((fails + 1)); }
 
+# --graphics is remembered for later runs; --stats closes a headless run with the frame line.
+G="$DIR/graphics"
+mkdir -p "$G"
+out="$("$GOBBLE" --headless --frames 3 --graphics low --stats --data-dir "$G" 2>/dev/null)"
+check "graphics stored" low "$("$GOBBLE" --data-dir "$G" prefs get graphics)"
+[[ "$out" == *$'\n'"frame "*" ms ("*"draw calls: shadow 0,"*"quality low (headless: nothing drawn)" ]] ||
+  { echo "FAIL headless stats line: [$out]"; fails=$((fails + 1)); }
+"$GOBBLE" --headless --frames 1 --data-dir "$G" >/dev/null 2>&1
+check "graphics kept without the option" low "$("$GOBBLE" --data-dir "$G" prefs get graphics)"
+check "bad graphics refused" 2 "$(status "$GOBBLE" --headless --graphics ultra --data-dir "$G")"
+
 # Exit statuses: 2 for a wrong command line, before anything is played or written.
 while IFS='|' read -r name args; do
   eval "set -- $args"

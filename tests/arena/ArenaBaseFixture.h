@@ -12,6 +12,7 @@
 #include "engine/core/Random.h"
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/SettingsStore.h"
+#include "tests/common/Fixtures.h"
 
 namespace arenabase {
 
@@ -19,18 +20,10 @@ namespace arenabase {
 class ArenaBaseTest : public ::testing::Test {
  protected:
   ArenaBaseTest() {
-    engine::Log::setConsole(false);
-    engine::Log::clear();
-    auto mem = std::make_unique<engine::MemorySettingsStore>();
-    mem_ = mem.get();
-    previousStore_ = engine::SettingsStore::setCurrent(std::move(mem));
     engine::Random::seed(7);
     e = std::make_unique<engine::Engine>();
   }
-  ~ArenaBaseTest() override {
-    e.reset();
-    engine::SettingsStore::setCurrent(std::move(previousStore_));
-  }
+  ~ArenaBaseTest() override { e.reset(); }
 
   // Replaces the engine by a new one (the scene and everything in it go); the store is kept.
   void freshEngine() {
@@ -40,14 +33,12 @@ class ArenaBaseTest : public ::testing::Test {
   void frames(int n) {
     for (int i = 0; i < n; ++i) e->step(1.0f / 60.0f);
   }
-  engine::MemorySettingsStore& store() { return *mem_; }
+  engine::MemorySettingsStore& store() { return store_.memory(); }
   static arena::PoolMgr& pool() { return arena::PoolMgr::Instance(); }
 
+  testcommon::QuietLog quiet_;
+  testcommon::ScopedMemoryStore store_;
   std::unique_ptr<engine::Engine> e;
-
- private:
-  engine::MemorySettingsStore* mem_ = nullptr;
-  std::unique_ptr<engine::SettingsStore> previousStore_;
 };
 
 }  // namespace arenabase

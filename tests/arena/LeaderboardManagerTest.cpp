@@ -63,7 +63,7 @@ TEST_F(LeaderboardTest, RowsShowEachSnakesOwnMark) {
   gm->isGameStart = true;
   board->playerSprite = "marker";
   board->rankSprite = "disc";
-  const engine::Color green(0.2f, 0.8f, 0.3f, 1.0f);
+  const engine::Color green{0.2f, 0.8f, 0.3f, 1.0f};
   board->snakeColors["Moon"] = green;
   board->AddPlayerToLeaderboard("玩家", 30.0f);
   board->AddPlayerToLeaderboard("Moon", 20.0f);

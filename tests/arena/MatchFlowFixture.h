@@ -39,6 +39,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "services/Constant.h"
+#include "tests/arena/ArenaTemplatesFixture.h"
+#include "tests/common/Fixtures.h"
 
 namespace matchflow {
 
@@ -50,21 +52,10 @@ using engine::GameObject;
 // controller. Nothing has run yet; boot() steps the first frame (every start-up step).
 class MatchFlowTest : public ::testing::Test {
  protected:
-  MatchFlowTest() {
-    engine::Log::setConsole(false);
-    engine::Log::clear();
-    previousStore_ = engine::SettingsStore::setCurrent(std::make_unique<engine::MemorySettingsStore>());
-    engine::PhysicsLayers::reset();
-    arena::ArenaLayers::define();
-    engine::Random::seed(424242);
-    arena::defineSnakeTemplates(e.templates());
-    arena::defineItemTemplates(e.templates());
-    arena::defineEffectTemplates(e.templates());
-  }
+  MatchFlowTest() { arenatest::seedAndDefineTemplates(e.templates(), 424242); }
   ~MatchFlowTest() override {
     engine::Platform::setCurrent(previousPlatform_);
     engine::HostKit::shared().reset();
-    engine::SettingsStore::setCurrent(std::move(previousStore_));
   }
 
   // Profile values the scene should load with; call before build().
@@ -190,6 +181,9 @@ class MatchFlowTest : public ::testing::Test {
     return root->transform()->child(0)->gameObject()->getComponent<arena::SnakeStateManager>();
   }
 
+  testcommon::QuietLog quiet_;
+  testcommon::ScopedMemoryStore store_;
+  testcommon::ScopedLayers layers_{arena::ArenaLayers::define};
   engine::Engine e;
   arena::ProfileManager* profile = nullptr;
   services::Constant* constant = nullptr;
@@ -207,7 +201,6 @@ class MatchFlowTest : public ::testing::Test {
   arena::GameManager* gm = nullptr;
 
  private:
-  std::unique_ptr<engine::SettingsStore> previousStore_;
   engine::PlatformKind previousPlatform_ = engine::Platform::current();
 };
 

@@ -24,7 +24,7 @@ TEST_F(ProfileManagerTest, FirstLoadCreatesEveryKeyWithItsDefaultWithoutSaving) 
        {p->coin, p->diamond, p->bestScore, p->snakeInitialLevel, p->snakeSpeedLevel, p->snakeMagnetLevel})
     EXPECT_EQ(v, 1);
   EXPECT_EQ(p->currentskin, "Normal_1");
-  for (int i = 0; i < ProfileManager::achievementCount; ++i) {
+  for (int i = 0; i < ProfileManager::kAchievementCount; ++i) {
     EXPECT_FALSE(p->achievementUnlocked[i]);
     EXPECT_FALSE(p->rewardCollection[i]);
     EXPECT_EQ(store().entry("achievementUnlocked_" + std::to_string(i))->value, engine::SettingValue(0));

@@ -22,6 +22,8 @@
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/SettingsStore.h"
+#include "tests/arena/ArenaTemplatesFixture.h"
+#include "tests/common/Fixtures.h"
 
 namespace arenatest {
 
@@ -31,24 +33,9 @@ namespace arenatest {
 // rivals around the player, which these tests place by hand).
 class SnakeTest : public ::testing::Test {
  protected:
-  SnakeTest() {
-    engine::Log::setConsole(false);
-    engine::Log::clear();
-    auto mem = std::make_unique<engine::MemorySettingsStore>();
-    mem_ = mem.get();
-    previousStore_ = engine::SettingsStore::setCurrent(std::move(mem));
-    engine::PhysicsLayers::reset();
-    arena::ArenaLayers::define();
-    engine::Random::seed(20261223);
-    arena::defineSnakeTemplates(e.templates());
-    arena::defineItemTemplates(e.templates());
-    arena::defineEffectTemplates(e.templates());
-  }
+  SnakeTest() { seedAndDefineTemplates(e.templates(), 20261223); }
 
-  ~SnakeTest() override {
-    arena::GameManager::instance = nullptr;
-    engine::SettingsStore::setCurrent(std::move(previousStore_));
-  }
+  ~SnakeTest() override { arena::GameManager::instance = nullptr; }
 
   // The surviving services of the scene: profile and catalogue (profile values set beforehand with
   // `stored`).
@@ -70,7 +57,7 @@ class SnakeTest : public ::testing::Test {
   }
   void startMatch() { flags()->isGameStart = true; }
 
-  void stored(const std::string& key, int value) { mem_->setInt(key, value); }
+  void stored(const std::string& key, int value) { store_.memory().setInt(key, value); }
 
   // A snake as the match flow makes one: a root tagged `tag`, the head from the pool as its first
   // child, a rival's level and name set before its first frame.
@@ -94,9 +81,10 @@ class SnakeTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) e.step(dt);
   }
 
+  testcommon::QuietLog quiet_;
+  testcommon::ScopedMemoryStore store_;
+  testcommon::ScopedLayers layers_{arena::ArenaLayers::define};
   engine::Engine e;
-  engine::MemorySettingsStore* mem_ = nullptr;
-  std::unique_ptr<engine::SettingsStore> previousStore_;
   arena::GameManager* gm_ = nullptr;
   int rivals_ = 0;
 };

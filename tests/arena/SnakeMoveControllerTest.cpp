@@ -20,7 +20,7 @@ class SnakeStickTest : public arenatest::SnakeTest {
   SnakeStickTest() {
     ui::Canvas* canvas = ui::UiFactory::canvas("GameCanvas");
     ui::Image* area = ui::UiFactory::image(canvas->transform(), "Steering", ui::Placement::fill(),
-                                           Color(1.0f, 1.0f, 1.0f, 0.0f));
+                                           Color{1.0f, 1.0f, 1.0f, 0.0f});
     stick = area->gameObject()->addComponent<SnakeMoveController>();
     frames(1);
   }

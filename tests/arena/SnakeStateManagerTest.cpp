@@ -188,7 +188,7 @@ TEST_F(SnakeStateTest, DamagedLevelsPlayWithinBoundsAndTheLogSaysWhat) {
   };
   for (const Case& c : cases) {
     Log::clear();
-    mem_->deleteAll();
+    store_.memory().deleteAll();
     stored("snakeInitialLevel", c.initial);
     stored("snakeSpeedLevel", c.speed);
     stored("snakeMagnetLevel", c.magnet);
@@ -201,9 +201,9 @@ TEST_F(SnakeStateTest, DamagedLevelsPlayWithinBoundsAndTheLogSaysWhat) {
     EXPECT_FLOAT_EQ(s->magneticRange, c.magnetRange) << c.magnet;
     for (const std::string& text : c.says) EXPECT_TRUE(Log::contains(LogLevel::Warning, text)) << text;
     for (const std::string& text : c.neverSays) EXPECT_FALSE(Log::contains(text)) << text;
-    EXPECT_EQ(mem_->getInt("snakeInitialLevel", 0), c.initial);
-    EXPECT_EQ(mem_->getInt("snakeSpeedLevel", 0), c.speed);
-    EXPECT_EQ(mem_->getInt("snakeMagnetLevel", 0), c.magnet);
+    EXPECT_EQ(store_.memory().getInt("snakeInitialLevel", 0), c.initial);
+    EXPECT_EQ(store_.memory().getInt("snakeSpeedLevel", 0), c.speed);
+    EXPECT_EQ(store_.memory().getInt("snakeMagnetLevel", 0), c.magnet);
     EXPECT_EQ(ProfileManager::instance->snakeInitialLevel, c.initial) << "the cache keeps the stored value";
     // Reloads (every write reloads the profile) and a re-initialised snake say nothing more.
     Log::clear();

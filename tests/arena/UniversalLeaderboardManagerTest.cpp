@@ -43,7 +43,7 @@ TEST(UniversalLeaderboardRank, LowestBestScoresOfEveryAchievement) {
   const int lowest[] = {329,   3629,  6929,  10229, 13529, 16829, 20129, 23429,
                         26729, 30029, 33329, 36629, 39830, 39863, 39896};
   for (int i = 0; i < 15; ++i) {
-    const int threshold = UniversalLeaderboardManager::defaultRanks[static_cast<std::size_t>(i)];
+    const int threshold = UniversalLeaderboardManager::kDefaultRanks[static_cast<std::size_t>(i)];
     EXPECT_LE(UniversalLeaderboardManager::RankOf(lowest[i]), threshold) << i;
     EXPECT_GT(UniversalLeaderboardManager::RankOf(lowest[i] - 1), threshold) << i;
   }

@@ -2,6 +2,7 @@
 
 #include "ArenaBaseFixture.h"
 #include "arena/VisibilityController.h"
+#include "engine/render/RenderScene.h"
 
 namespace {
 
@@ -170,6 +171,24 @@ TEST_F(VisibilityManagerTest, AControllerBuiltBeforeTheCameraRegistersAtItsStart
   frames(1);
   ASSERT_EQ(late->meshRenderers.size(), 1u);
   EXPECT_EQ(late->meshRenderers[0].get(), r);
+}
+
+// A run that draws no frames (headless: the engine's per-frame culling is off) leaves drawing
+// switches alone, but still hands off-screen particle objects back to the pool, which the match uses.
+TEST_F(VisibilityManagerTest, WithoutDrawnFramesOnlyTheParticleWorkRuns) {
+  engine::MeshRenderer* r = meshAt(at(1.3f, 0.5f));
+  engine::ParticleSystem* smoke = particlesAt(at(0.5f, -1.0f), false);
+  engine::Engine::current().system<engine::RenderScene>().setCullEachFrame(false);
+  EXPECT_FALSE(VisibilityManager::ViewsDrawn());
+  frames(4);
+  EXPECT_TRUE(r->enabled());
+  EXPECT_FALSE(smoke->gameObject()->activeSelf());
+  EXPECT_EQ(pool().QueuedCount("Smoke"), 1u);
+
+  engine::Engine::current().system<engine::RenderScene>().setCullEachFrame(true);
+  EXPECT_TRUE(VisibilityManager::ViewsDrawn());
+  frames(3);
+  EXPECT_FALSE(r->enabled());
 }
 
 }  // namespace

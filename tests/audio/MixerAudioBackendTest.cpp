@@ -343,8 +343,8 @@ TEST_F(MixerAudioBackendTest, LoopingCanStartMidClipAndBeSwitchedWhilePlaying) {
   // alternate, ending on the loud half once looping was switched off.
   Recording r = recorded();
   std::string pattern;
-  for (std::size_t w = 0; w + 441 <= r.frames(); w += 441) {
-    float p = r.peak(w, w + 441);
+  for (std::size_t from = 0; from + 441 <= r.frames(); from += 441) {
+    float p = r.peak(from, from + 441);
     char k = p < 0.01f ? 'S' : (p > 0.17f && p < 0.23f) ? 'Q' : (p > 0.37f && p < 0.43f) ? 'H' : '?';
     if (k != '?' && (pattern.empty() || pattern.back() != k)) pattern += k;
   }

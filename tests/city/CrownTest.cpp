@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiFactory.h"
 #include "frontend/BoardMenu.h"
+#include "tests/common/Fixtures.h"
 
 using namespace engine;
 using city::CrownTrack;
@@ -95,7 +96,7 @@ TEST_F(CrownTest, AnIndexOutsideTheRegistryLeavesTheCrownWhereItIs) {
 }
 
 TEST_F(CrownTest, TheStandingsRefreshCrownsTheTopScorerAndFillsTheBoardRows) {
-  auto previous = SettingsStore::setCurrent(std::make_unique<MemorySettingsStore>());
+  const testcommon::ScopedMemoryStore freshStore;
   Hole* a = hole(Vec3(0, 0, 0), 1.0f);
   Hole* b = hole(Vec3(10, 0, 0), 3.0f);
   Hole* c = hole(Vec3(-10, 0, 5), 2.0f);
@@ -123,7 +124,6 @@ TEST_F(CrownTest, TheStandingsRefreshCrownsTheTopScorerAndFillsTheBoardRows) {
   EXPECT_EQ(crown->playerUniqID, c->uniqID);
   frames(60);
   expectVec(crown->transform()->position(), Vec3(-10, 3.6f, 5));
-  SettingsStore::setCurrent(std::move(previous));
 }
 
 TEST_F(CrownTest, TheBuiltCrownIsAModelWithItsTracker) {

@@ -51,12 +51,12 @@ TEST_F(HoleTest, RegistryNamesAndStartValues) {
   EXPECT_EQ(a->uniqID, 0);
   EXPECT_EQ(b->uniqID, 1);
   EXPECT_EQ(b->holeName(), "hole-1");
-  EXPECT_FLOAT_EQ(a->triggerRadius(), HoleGeometry::swallowRadius);
+  EXPECT_FLOAT_EQ(a->triggerRadius(), HoleGeometry::kSwallowRadius);
   frames(1);
   EXPECT_FLOAT_EQ(b->speed, 11.0f);
   EXPECT_FLOAT_EQ(b->cameraY, 21.0f);
   EXPECT_FLOAT_EQ(b->scale, 1.0f);
-  EXPECT_EQ(b->holeExitArray.size(), static_cast<std::size_t>(HoleGeometry::rimCount));
+  EXPECT_EQ(b->holeExitArray.size(), static_cast<std::size_t>(HoleGeometry::kRimCount));
   EXPECT_NE(b->botHole.get(), nullptr);
   EXPECT_EQ(
       b->gameObject()->transform()->find("hole-1")->gameObject()->getComponent<city::HolePlayerDead>() !=

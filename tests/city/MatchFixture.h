@@ -35,6 +35,7 @@
 #include "engine/ui/UiFactory.h"
 #include "frontend/BoardMenu.h"
 #include "services/Constant.h"
+#include "tests/common/Fixtures.h"
 
 namespace citytest {
 
@@ -56,13 +57,6 @@ class FixedSettings : public engine::Component, public city::MatchSettings {
 class CityTest : public ::testing::Test {
  protected:
   CityTest() {
-    engine::Log::setConsole(false);
-    engine::Log::clear();
-    auto mem = std::make_unique<engine::MemorySettingsStore>();
-    mem_ = mem.get();
-    previousStore_ = engine::SettingsStore::setCurrent(std::move(mem));
-    engine::PhysicsLayers::reset();
-    city::CityLayers::define();
     city::Hole::MainReset();
     city::Unit::MainReset();
     engine::Random::seed(20261222);
@@ -88,12 +82,10 @@ class CityTest : public ::testing::Test {
     e.reset();
     city::Hole::MainReset();
     city::Unit::MainReset();
-    engine::PhysicsLayers::reset();
-    engine::SettingsStore::setCurrent(std::move(previousStore_));
   }
 
-  engine::SettingsStore& store() { return *mem_; }
-  engine::MemorySettingsStore& memory() { return *mem_; }
+  engine::SettingsStore& store() { return store_.memory(); }
+  engine::MemorySettingsStore& memory() { return store_.memory(); }
 
   void frames(int n, float dt = 0.02f) {
     for (int i = 0; i < n; ++i) e->step(dt);
@@ -240,12 +232,11 @@ class CityTest : public ::testing::Test {
     ASSERT_TRUE(m.menu->isStartGame);
   }
 
+  testcommon::QuietLog quiet_;
+  testcommon::ScopedMemoryStore store_;
+  testcommon::ScopedLayers layers_{city::CityLayers::define};
   engine::Transform* camera = nullptr;
   std::unique_ptr<engine::Engine> e;
-
- private:
-  engine::MemorySettingsStore* mem_ = nullptr;
-  std::unique_ptr<engine::SettingsStore> previousStore_;
 };
 
 }  // namespace citytest

@@ -63,7 +63,7 @@ class TrafficTest : public citytest::CityTest {
   // Something the cars react to: a trigger sphere on an object tagged "player".
   Collider* playerCollider() {
     GameObject* g = GameObject::create("hole");
-    g->setTag(Car::playerTag);
+    g->setTag(Car::kPlayerTag);
     g->transform()->setPosition({0, -50, 0});  // out of everyone's way: the tests call the contacts
     return g->addComponent<SphereCollider>();
   }
@@ -260,7 +260,7 @@ TEST_F(TrafficTest, OneShotCarsWaitForTheMatchAndLandAtTheEnd) {
   ground();
   const std::vector<Vec3> ramp{{0, 0, 0}, {0, 3, 10}, {0, 3, 20}};
   traffic(kSquare, {ramp, ramp, ramp, ramp});
-  store().setInt(std::string(frontend::SaveKeys::mapIndexSelect), 1);
+  store().setInt(std::string(frontend::SaveKeys::kMapIndexSelect), 1);
   Car* flyer = car(0, 1);
   flyer->isAir = true;
   flyer->startDelay = 1.0f;

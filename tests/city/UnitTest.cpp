@@ -190,6 +190,28 @@ TEST_F(UnitTest, TheLastSwallowTriggerTakesTheCredit) {
   EXPECT_EQ(other->layer(), city::CityLayers::Unit);
 }
 
+// A hole of width 3 set down over props: one inside the opening is still seen by the swallow
+// zone and falls to its credit, one across the rim is held on the ground by the rim markers, and
+// one beyond the rim is left alone.
+TEST_F(UnitTest, ARestingHoleSwallowsWhatLiesInItsOpeningAndItsRimHoldsTheRest) {
+  running(0);
+  ground();
+  Unit* inside = prop(0.9f, 0.9f, Vec3(0.6f, 0.6f, 0.6f));
+  Unit* across = prop(3.0f, 0.0f, Vec3(1.0f, 0.6f, 1.0f));
+  Unit* beyond = prop(-6.0f, 0.0f, Vec3(0.6f, 0.6f, 0.6f));
+  Hole* h = hole(0, 0, 3.0f);
+  frames(1);
+  h->transform()->setLocalScale(Vec3(3, 1, 3));
+  seconds(2.0f);
+  EXPECT_TRUE(inside->isEat);
+  EXPECT_GT(h->score, 0.0f);
+  EXPECT_NEAR(across->transform()->position().y, 0.0f, 0.05f);
+  EXPECT_EQ(across->gameObject()->layer(), city::CityLayers::Unit) << "held by the rim";
+  EXPECT_FALSE(across->isEat);
+  EXPECT_NEAR(beyond->transform()->position().y, 0.0f, 0.02f);
+  EXPECT_EQ(beyond->eatHoleUniqID, -1);
+}
+
 TEST_F(UnitTest, RimMarkersHoldStraddlersAndStripTheCreditOfLeavers) {
   running(0);
   Hole* h = hole(0, 0);

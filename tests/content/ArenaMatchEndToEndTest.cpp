@@ -16,6 +16,7 @@
 #include "engine/render/RenderScene.h"
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/SettingsStore.h"
+#include "tests/common/Fixtures.h"
 
 namespace {
 
@@ -25,18 +26,13 @@ namespace {
 class ArenaMatch : public ::testing::Test {
  protected:
   ArenaMatch() {
-    engine::Log::setConsole(false);
-    engine::Log::clear();
-    previous_ = engine::SettingsStore::setCurrent(std::make_unique<engine::MemorySettingsStore>());
     saved_ = content::ArenaPlayOptions::current();
     content::ArenaPlayOptions::current().autoplay = true;
   }
-  ~ArenaMatch() override {
-    content::ArenaPlayOptions::current() = saved_;
-    engine::SettingsStore::setCurrent(std::move(previous_));
-  }
+  ~ArenaMatch() override { content::ArenaPlayOptions::current() = saved_; }
 
-  std::unique_ptr<engine::SettingsStore> previous_;
+  testcommon::QuietLog quiet_;
+  testcommon::ScopedMemoryStore store_;
   content::ArenaPlayOptions saved_;
 };
 
@@ -94,7 +90,7 @@ TEST_F(ArenaMatch, AutoplayPlaysOneWholeMatchAndPaysItsCoins) {
   // The spawner kept the arena stocked all along.
   auto* spawner = e.findObjectOfType<arena::ItemSpawnerManager>();
   ASSERT_NE(spawner, nullptr);
-  EXPECT_GE(spawner->feedCount, arena::ItemSpawnerManager::refreshThreshold);
+  EXPECT_GE(spawner->feedCount, arena::ItemSpawnerManager::kRefreshThreshold);
 }
 
 }  // namespace

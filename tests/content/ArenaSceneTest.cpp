@@ -27,6 +27,7 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "tests/common/Fixtures.h"
 
 namespace {
 
@@ -36,18 +37,12 @@ using engine::GameObject;
 class ArenaScene : public ::testing::Test {
  protected:
   ArenaScene() {
-    engine::Log::setConsole(false);
-    engine::Log::clear();
-    previous_ = engine::SettingsStore::setCurrent(std::make_unique<engine::MemorySettingsStore>());
     engine::Random::seed(5);
     content::registerScenes(e);
     if (loadAtOnce_) load();
   }
   // Fixtures that store a profile first build with loadAtOnce_ false and call load() themselves.
   explicit ArenaScene(bool loadAtOnce) : loadAtOnce_(loadAtOnce) {
-    engine::Log::setConsole(false);
-    engine::Log::clear();
-    previous_ = engine::SettingsStore::setCurrent(std::make_unique<engine::MemorySettingsStore>());
     engine::Random::seed(5);
     content::registerScenes(e);
   }
@@ -84,7 +79,6 @@ class ArenaScene : public ::testing::Test {
     auto* label = t ? t->gameObject()->getComponent<engine::ui::Text>() : nullptr;
     return label ? label->text() : "<none>";
   }
-  ~ArenaScene() override { engine::SettingsStore::setCurrent(std::move(previous_)); }
 
   void frames(int n) {
     for (int i = 0; i < n; ++i) e.step(1.0f / 60.0f);
@@ -107,7 +101,8 @@ class ArenaScene : public ::testing::Test {
   }
 
   bool loadAtOnce_ = true;
-  std::unique_ptr<engine::SettingsStore> previous_;
+  testcommon::QuietLog quiet_;
+  testcommon::ScopedMemoryStore store_;
   engine::Engine e;
 };
 
@@ -311,7 +306,7 @@ TEST_F(ArenaScene, TheLevelBonusReachesTheBoardAndThePayout) {
   EXPECT_EQ(arena::ProfileManager::instance->bestScore, 21);
   EXPECT_EQ(endText("Level"), "21");
   EXPECT_EQ(endText("CoinsPaid/CoinsPaidText"), "+42");
-  EXPECT_EQ(endText("Title"), arena::GameManager::lossTitle);
+  EXPECT_EQ(endText("Title"), arena::GameManager::kLossTitle);
   GameObject* best = GameObject::find("NewBest");
   ASSERT_NE(best, nullptr);
   EXPECT_TRUE(best->activeInHierarchy());
@@ -343,7 +338,7 @@ TEST_F(ArenaSceneWithProfile, AStoredSoundOffIsSilentFromTheStart) {
 
 TEST(ArenaHome, TheHomeSceneHasAButtonThatLoadsTheArena) {
   engine::Log::setConsole(false);
-  auto previous = engine::SettingsStore::setCurrent(std::make_unique<engine::MemorySettingsStore>());
+  const testcommon::ScopedMemoryStore store;
   {
     engine::Engine e;
     content::registerScenes(e);
@@ -356,7 +351,6 @@ TEST(ArenaHome, TheHomeSceneHasAButtonThatLoadsTheArena) {
     EXPECT_NE(arena::GameManager::instance, nullptr);
     EXPECT_EQ(e.scenes().activeSceneName(), "arena");
   }
-  engine::SettingsStore::setCurrent(std::move(previous));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "frontend/LocalizationText.h"
 #include "frontend/SettingsMenu.h"
 #include "services/AppListUI.h"
+#include "tests/common/Fixtures.h"
 
 namespace {
 
@@ -23,17 +24,11 @@ using frontend::LocalizationManager;
 class CityLanguage : public ::testing::Test {
  protected:
   CityLanguage() {
-    engine::Log::setConsole(false);
-    engine::Log::clear();
-    previous_ = engine::SettingsStore::setCurrent(std::make_unique<engine::MemorySettingsStore>());
     engine::Platform::setCurrent(engine::PlatformKind::Linux);
     LocalizationManager::reset();
     content::registerScenes(e);
   }
-  ~CityLanguage() override {
-    LocalizationManager::reset();
-    engine::SettingsStore::setCurrent(std::move(previous_));
-  }
+  ~CityLanguage() override { LocalizationManager::reset(); }
 
   // Visible labels whose text is a key with a different English text, still showing the Chinese.
   int untranslated() {
@@ -50,7 +45,8 @@ class CityLanguage : public ::testing::Test {
   }
 
   engine::Engine e;
-  std::unique_ptr<engine::SettingsStore> previous_;
+  testcommon::QuietLog quiet_;
+  testcommon::ScopedMemoryStore store_;
 };
 
 TEST_F(CityLanguage, TheSettingsPanelSwitchesEveryVisibleLabelOfTheMainMenuInOneFrame) {

@@ -17,6 +17,7 @@
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/SettingsStore.h"
+#include "tests/common/Fixtures.h"
 
 namespace {
 
@@ -24,15 +25,9 @@ using engine::Vec3;
 
 class CityTraffic : public ::testing::Test {
  protected:
-  CityTraffic() {
-    engine::Log::setConsole(false);
-    previous_ = engine::SettingsStore::setCurrent(std::make_unique<engine::MemorySettingsStore>());
-  }
-  ~CityTraffic() override {
-    city::Unit::MainReset();
-    engine::SettingsStore::setCurrent(std::move(previous_));
-  }
-  std::unique_ptr<engine::SettingsStore> previous_;
+  CityTraffic() { engine::Log::setConsole(false); }
+  ~CityTraffic() override { city::Unit::MainReset(); }
+  testcommon::ScopedMemoryStore store_;
 };
 
 // Every map's cars drive their loops for a while without touching anything: the parked city stays

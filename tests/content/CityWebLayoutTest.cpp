@@ -41,6 +41,17 @@ TEST_P(CityWebLayout, TheWebMenuReplacesTheShopAndSettingsButtons) {
   EXPECT_EQ(e.findObjectsOfType<frontend::ShopMenu>(true).empty(), web);  // hidden panels included
 }
 
+// The start-up advisory waits its 3 s for the bridge's configured phone channel; a web build has no
+// host kit and so no channel, and goes straight on.
+TEST_P(CityWebLayout, TheAdvisoryWaitsOnlyWhereThereIsAChannel) {
+  e.scenes().loadNow("health");
+  for (int i = 0; i < 10; ++i) e.step(0.05f);
+  const bool web = GetParam() == engine::PlatformKind::Web;
+  EXPECT_EQ(e.scenes().activeSceneName() != "health", web) << e.scenes().activeSceneName();
+  for (int i = 0; i < 60; ++i) e.step(0.05f);
+  EXPECT_NE(e.scenes().activeSceneName(), "health");
+}
+
 INSTANTIATE_TEST_SUITE_P(Platforms, CityWebLayout,
                          ::testing::Values(engine::PlatformKind::Web, engine::PlatformKind::Windows,
                                            engine::PlatformKind::Android));

@@ -133,14 +133,14 @@ TEST_F(Lifecycle, PassiveComponentsLeaveTheFrameWalks) {
   e.step(0.02f);
   e.step(0.02f);
   EXPECT_EQ(u->n, 2);
-  EXPECT_EQ(e.walkedCount(0), 0u);
-  EXPECT_EQ(e.walkedCount(1), 1u);
-  EXPECT_EQ(e.walkedCount(2), 0u);
+  EXPECT_EQ(e.walkedCount(FrameHook::FixedUpdate), 0u);
+  EXPECT_EQ(e.walkedCount(FrameHook::Update), 1u);
+  EXPECT_EQ(e.walkedCount(FrameHook::LateUpdate), 0u);
   u->setEnabled(false);
   u->setEnabled(true);
   e.step(0.02f);
   EXPECT_EQ(u->n, 3) << "re-enabling keeps the hooks it uses";
-  EXPECT_EQ(e.walkedCount(2), 0u) << "and not the ones it does not";
+  EXPECT_EQ(e.walkedCount(FrameHook::LateUpdate), 0u) << "and not the ones it does not";
 }
 
 TEST_F(Lifecycle, LookupsByNameTagTypeAndHierarchy) {

@@ -32,4 +32,38 @@ TEST(TransformWorld, ReadsFollowEveryChangeOfTheObjectAndItsAncestors) {
   EXPECT_NEAR(at().x, 1.0f, 1e-5f) << "no parent";
 }
 
+// World rotation and lossy scale are cached like the matrix: each read after a change above or at
+// the object reports the new chain.
+TEST(TransformWorld, RotationAndScaleFollowEveryChangeOfTheChain) {
+  enginetest::QuietLog quiet;
+  Engine e;
+  GameObject* root = GameObject::create("root");
+  GameObject* mid = GameObject::create("mid", root->transform());
+  GameObject* leaf = GameObject::create("leaf", mid->transform());
+  Transform* t = leaf->transform();
+  const glm::vec3 up(0, 1, 0);
+  auto yaw = [&] { return glm::degrees(glm::angle(t->rotation())) * glm::sign(glm::axis(t->rotation()).y); };
+  EXPECT_NEAR(yaw(), 0.0f, 1e-4f);
+  EXPECT_EQ(t->lossyScale(), glm::vec3(1.0f));
+
+  root->transform()->setLocalRotation(glm::angleAxis(glm::radians(30.0f), up));
+  EXPECT_NEAR(yaw(), 30.0f, 1e-3f) << "a turned ancestor";
+  mid->transform()->setLocalRotation(glm::angleAxis(glm::radians(20.0f), up));
+  EXPECT_NEAR(yaw(), 50.0f, 1e-3f) << "a turned parent";
+  t->setLocalRotation(glm::angleAxis(glm::radians(10.0f), up));
+  EXPECT_NEAR(yaw(), 60.0f, 1e-3f) << "the object itself";
+
+  root->transform()->setLocalScale({2, 3, 4});
+  EXPECT_EQ(t->lossyScale(), glm::vec3(2, 3, 4)) << "a scaled ancestor";
+  t->setLocalScale({0.5f, 0.5f, 0.5f});
+  EXPECT_EQ(t->lossyScale(), glm::vec3(1.0f, 1.5f, 2.0f)) << "the object itself";
+
+  leaf->transform()->setParent(root->transform(), false);
+  EXPECT_NEAR(yaw(), 40.0f, 1e-3f) << "a new parent";
+  EXPECT_EQ(t->lossyScale(), glm::vec3(1.0f, 1.5f, 2.0f));
+  leaf->transform()->setParent(nullptr, false);
+  EXPECT_NEAR(yaw(), 10.0f, 1e-3f) << "no parent";
+  EXPECT_EQ(t->lossyScale(), glm::vec3(0.5f));
+}
+
 }  // namespace

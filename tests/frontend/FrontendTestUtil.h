@@ -11,43 +11,33 @@
 #include "engine/core/Log.h"
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/SettingsStore.h"
+#include "tests/common/Fixtures.h"
 
 namespace frontendtest {
 
 // A fresh engine and an empty in-memory settings store per test; the previous store comes back after.
 class FrontendTest : public ::testing::Test {
  protected:
-  FrontendTest() {
-    engine::Log::setConsole(false);
-    engine::Log::clear();
-    auto mem = std::make_unique<engine::MemorySettingsStore>();
-    mem_ = mem.get();
-    previous_ = engine::SettingsStore::setCurrent(std::move(mem));
-  }
-  ~FrontendTest() override { engine::SettingsStore::setCurrent(std::move(previous_)); }
-
-  engine::SettingsStore& store() { return *mem_; }
-  engine::MemorySettingsStore& memory() { return *mem_; }
+  engine::SettingsStore& store() { return store_.memory(); }
+  engine::MemorySettingsStore& memory() { return store_.memory(); }
 
   // Log lines of the given level that contain the text.
   static std::size_t logged(engine::LogLevel level, std::string_view text) {
     const auto& all = engine::Log::entries();
-    return static_cast<std::size_t>(std::count_if(all.begin(), all.end(), [&](const engine::LogEntry& e) {
-      return e.level == level && e.text.find(text) != std::string::npos;
+    return static_cast<std::size_t>(std::count_if(all.begin(), all.end(), [&](const engine::LogEntry& entry) {
+      return entry.level == level && entry.text.find(text) != std::string::npos;
     }));
   }
   // Log lines whose whole text is exactly this.
   static std::size_t loggedExactly(std::string_view text) {
     const auto& all = engine::Log::entries();
-    return static_cast<std::size_t>(
-        std::count_if(all.begin(), all.end(), [&](const engine::LogEntry& e) { return e.text == text; }));
+    return static_cast<std::size_t>(std::count_if(
+        all.begin(), all.end(), [&](const engine::LogEntry& entry) { return entry.text == text; }));
   }
 
+  testcommon::QuietLog quiet_;
+  testcommon::ScopedMemoryStore store_;
   engine::Engine e;
-
- private:
-  engine::MemorySettingsStore* mem_ = nullptr;
-  std::unique_ptr<engine::SettingsStore> previous_;
 };
 
 }  // namespace frontendtest

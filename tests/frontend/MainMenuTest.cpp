@@ -47,7 +47,7 @@ class MainMenus : public frontendtest::MenuTest {
 TEST_F(MainMenus, FreshProfileStartShowsDefaultsCreatesTheNickAndOpens) {
   build();
   // Nickname: "游客" and four digits, stored and made durable.
-  const std::string nick = store().getString(SaveKeys::nick);
+  const std::string nick = store().getString(SaveKeys::kNick);
   const std::string prefix = "游客";
   ASSERT_EQ(nick.substr(0, prefix.size()), prefix) << nick;
   const std::string digits = nick.substr(prefix.size());
@@ -71,7 +71,8 @@ TEST_F(MainMenus, FreshProfileStartShowsDefaultsCreatesTheNickAndOpens) {
     EXPECT_EQ(modeCell(i).label->text(), labels[i]);
     EXPECT_EQ(modeScore(i), scores[i]) << i;
     EXPECT_EQ(modeSecond(i), seconds[i]) << i;
-    EXPECT_EQ(modeCell(i).background->color(), i == 0 ? MainScroller::selectedTint : MainScroller::otherTint);
+    EXPECT_EQ(modeCell(i).background->color(),
+              i == 0 ? MainScroller::kSelectedTint : MainScroller::kOtherTint);
     EXPECT_EQ(modeCell(i).icon->sprite(), menu().iconSpriteArray[static_cast<std::size_t>(i)]);
   }
   EXPECT_EQ(playIcon(), menu().iconSpriteArray[0]);
@@ -81,11 +82,11 @@ TEST_F(MainMenus, FreshProfileStartShowsDefaultsCreatesTheNickAndOpens) {
   for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(times().cellText(i)->text(), lengths[i]);
     EXPECT_EQ(times().cellText(i)->color(),
-              i == 0 ? MainTextScroller::selectedColor : MainTextScroller::otherColor);
+              i == 0 ? MainTextScroller::kSelectedColor : MainTextScroller::kOtherColor);
   }
   EXPECT_EQ(menu().selectedGameType(), 0);
   EXPECT_EQ(menu().selectedGameTime(), 120.0f);
-  EXPECT_FALSE(store().hasKey(SaveKeys::mainScrollerIndex));
+  EXPECT_FALSE(store().hasKey(SaveKeys::kMainScrollerIndex));
   // Host state 1 when it became active; the panel opens over 0.25 s.
   EXPECT_EQ(hostStates(1), 1u);
   EXPECT_EQ(scaleY(), 0.0f);
@@ -124,17 +125,17 @@ class MainMenuRestore : public MainMenus, public ::testing::WithParamInterface<R
 
 TEST_P(MainMenuRestore, SelectorsRestoreTheStoredIndicesAndFeedModeAndLength) {
   const RestoreCase c = GetParam();
-  store().setInt(SaveKeys::mainScrollerIndex, c.storedMode);
-  store().setInt(SaveKeys::mainTextScrollerIndex, c.storedLength);
+  store().setInt(SaveKeys::kMainScrollerIndex, c.storedMode);
+  store().setInt(SaveKeys::kMainTextScrollerIndex, c.storedLength);
   build();
   EXPECT_EQ(modes().selected(), c.mode);
   EXPECT_EQ(menu().selectedGameType(), c.mode);
   EXPECT_EQ(menu().selectedGameTime(), c.seconds);
   EXPECT_EQ(playIcon(), menu().iconSpriteArray[static_cast<std::size_t>(c.mode)]);
-  EXPECT_EQ(modeCell(c.mode).background->color(), MainScroller::selectedTint);
+  EXPECT_EQ(modeCell(c.mode).background->color(), MainScroller::kSelectedTint);
   // A value from outside is shown as the nearest cell but stays stored until the player picks.
-  EXPECT_EQ(store().getInt(SaveKeys::mainScrollerIndex), c.storedMode);
-  EXPECT_EQ(store().getInt(SaveKeys::mainTextScrollerIndex), c.storedLength);
+  EXPECT_EQ(store().getInt(SaveKeys::kMainScrollerIndex), c.storedMode);
+  EXPECT_EQ(store().getInt(SaveKeys::kMainTextScrollerIndex), c.storedLength);
   EXPECT_EQ(logged(LogLevel::Warning, "outside 0.."), c.warned ? 2u : 0u);
 }
 
@@ -149,15 +150,15 @@ TEST_F(MainMenus, PreviousAndNextStopAtTheEndsAndChangesAreStoredAndAnnounced) {
   build();
   modes().previous();
   EXPECT_EQ(modes().selected(), 0);
-  EXPECT_FALSE(store().hasKey(SaveKeys::mainScrollerIndex));
+  EXPECT_FALSE(store().hasKey(SaveKeys::kMainScrollerIndex));
 
   modes().next();
   EXPECT_EQ(modes().selected(), 1);
-  EXPECT_EQ(store().getInt(SaveKeys::mainScrollerIndex), 1);
+  EXPECT_EQ(store().getInt(SaveKeys::kMainScrollerIndex), 1);
   EXPECT_EQ(modes().infoText->text(), "Selected item info: index 1");
   EXPECT_EQ(playIcon(), menu().iconSpriteArray[1]);
-  EXPECT_EQ(modeCell(0).background->color(), MainScroller::otherTint);
-  EXPECT_EQ(modeCell(1).background->color(), MainScroller::selectedTint);
+  EXPECT_EQ(modeCell(0).background->color(), MainScroller::kOtherTint);
+  EXPECT_EQ(modeCell(1).background->color(), MainScroller::kSelectedTint);
 
   modes().next();
   modes().next();
@@ -168,7 +169,7 @@ TEST_F(MainMenus, PreviousAndNextStopAtTheEndsAndChangesAreStoredAndAnnounced) {
   // Pressing a cell selects it.
   ASSERT_TRUE(modes().list->cell(2)->getComponent<ui::Button>()->click());
   EXPECT_EQ(modes().selected(), 2);
-  EXPECT_EQ(store().getInt(SaveKeys::mainScrollerIndex), 2);
+  EXPECT_EQ(store().getInt(SaveKeys::kMainScrollerIndex), 2);
   EXPECT_EQ(modes().infoText->text(), "Selected item info: index 2");
 
   times().previous();
@@ -177,10 +178,10 @@ TEST_F(MainMenus, PreviousAndNextStopAtTheEndsAndChangesAreStoredAndAnnounced) {
   times().next();
   times().next();  // ignored
   EXPECT_EQ(times().selected(), 5);
-  EXPECT_EQ(store().getInt(SaveKeys::mainTextScrollerIndex), 5);
+  EXPECT_EQ(store().getInt(SaveKeys::kMainTextScrollerIndex), 5);
   EXPECT_EQ(menu().selectedGameTime(), 110.0f);
-  EXPECT_EQ(times().cellText(5)->color(), MainTextScroller::selectedColor);
-  EXPECT_EQ(times().cellText(4)->color(), MainTextScroller::otherColor);
+  EXPECT_EQ(times().cellText(5)->color(), MainTextScroller::kSelectedColor);
+  EXPECT_EQ(times().cellText(4)->color(), MainTextScroller::kOtherColor);
 }
 
 TEST_F(MainMenus, SelectorsShowWholeCellsBesideTheirArrows) {
@@ -218,7 +219,7 @@ TEST_F(MainMenus, SelectorsShowWholeCellsBesideTheirArrows) {
 }
 
 TEST_F(MainMenus, ModeCellsShowTheRecordsOfTheCurrentMapAndFollowAMapChange) {
-  store().setInt(SaveKeys::mapIndexSelect, 2);
+  store().setInt(SaveKeys::kMapIndexSelect, 2);
   store().setFloat(SaveKeys::bestScore(2, 0), 12.25f);  // 122.5: halves go to even
   store().setFloat(SaveKeys::bestScore(2, 1), 12.35f);
   store().setFloat(SaveKeys::bestPercent(2, 2), 37.5f);
@@ -234,53 +235,53 @@ TEST_F(MainMenus, ModeCellsShowTheRecordsOfTheCurrentMapAndFollowAMapChange) {
   EXPECT_EQ(modeSecond(3), "% 75.5");
   EXPECT_EQ(modeSecond(0), "");
 
-  store().setInt(SaveKeys::mapIndexSelect, 0);
+  store().setInt(SaveKeys::kMapIndexSelect, 0);
   EXPECT_TRUE(modes().callMethod("update"));
   EXPECT_EQ(modeScore(0), "30");
   EXPECT_EQ(modeScore(2), "% 0.0");
   EXPECT_EQ(modeSecond(3), "% 0.0");
 
   // A map number from outside shows the nearest map's records, logged once.
-  store().setInt(SaveKeys::mapIndexSelect, 9);
+  store().setInt(SaveKeys::kMapIndexSelect, 9);
   store().setFloat(SaveKeys::bestScore(3, 0), 1.0f);
   modes().updateCells();
   modes().updateCells();
   EXPECT_EQ(modeScore(0), "10");
-  EXPECT_EQ(store().getInt(SaveKeys::mapIndexSelect), 9);
+  EXPECT_EQ(store().getInt(SaveKeys::kMapIndexSelect), 9);
   EXPECT_EQ(logged(LogLevel::Warning, "\"mapIndexSelect\" holds 9"), 1u);
 }
 
 TEST_F(MainMenus, NicknameIsKeptEditedAndClearedAsThePlayerLeavesIt) {
-  store().setString(SaveKeys::nick, "小明");
+  store().setString(SaveKeys::kNick, "小明");
   build();
   EXPECT_EQ(menu().nickInputField->text(), "小明");
-  EXPECT_EQ(store().getString(SaveKeys::nick), "小明");
+  EXPECT_EQ(store().getString(SaveKeys::kNick), "小明");
 
   const std::size_t saves = memory().saveCount();
   menu().nickInputField->setText("大黑洞");
   menu().nickInputField->onEndEdit.invoke(menu().nickInputField->text());
-  EXPECT_EQ(store().getString(SaveKeys::nick), "大黑洞");
+  EXPECT_EQ(store().getString(SaveKeys::kNick), "大黑洞");
   EXPECT_EQ(memory().saveCount(), saves + 1);
 
   // Cleared: the empty nickname is stored, and the next start keeps it.
   menu().nickInputField->setText("");
   menu().OnChangeNick();
-  EXPECT_TRUE(store().hasKey(SaveKeys::nick));
-  EXPECT_EQ(store().getString(SaveKeys::nick), "");
+  EXPECT_TRUE(store().hasKey(SaveKeys::kNick));
+  EXPECT_EQ(store().getString(SaveKeys::kNick), "");
   e.destroyImmediate(menu().gameObject());
   build();
   EXPECT_EQ(menu().nickInputField->text(), "");
-  EXPECT_EQ(store().getString(SaveKeys::nick), "");
+  EXPECT_EQ(store().getString(SaveKeys::kNick), "");
 }
 
 TEST_F(MainMenus, ANickStoredFromOutsideIsShownTidiedAndKeptUntilEdited) {
   const std::string wild = "line\none\x01 and a name far longer than the field takes";
-  store().setString(SaveKeys::nick, wild);
+  store().setString(SaveKeys::kNick, wild);
   build();
   const std::string shown = menu().nickInputField->text();
   EXPECT_EQ(shown, "lineone and ");
   EXPECT_EQ(menu().nickText(), shown);
-  EXPECT_EQ(store().getString(SaveKeys::nick), wild);
+  EXPECT_EQ(store().getString(SaveKeys::kNick), wild);
   EXPECT_EQ(logged(LogLevel::Warning, "does not fit the nickname field"), 1u);
 }
 

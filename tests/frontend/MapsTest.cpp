@@ -6,6 +6,7 @@
 #include "frontend/MapMenu.h"
 #include "frontend/MapWidgets.h"
 #include "frontend/UnlockRegister.h"
+#include "tests/common/Fixtures.h"
 #include "tests/frontend/MenuTestUtil.h"
 
 namespace {
@@ -124,8 +125,7 @@ TEST_F(Maps, WithEveryMapUnlockedTheRewardHidesAtStart) {
 
 TEST(RandomUnlock, DrawsUniformlyAmongTheLockedEntries) {
   engine::Engine e;
-  auto mem = std::make_unique<engine::MemorySettingsStore>();
-  auto previous = engine::SettingsStore::setCurrent(std::move(mem));
+  const testcommon::ScopedMemoryStore store;
   engine::Random::seed(5);
   int hits[3] = {};
   for (int round = 0; round < 300; ++round) {
@@ -137,7 +137,6 @@ TEST(RandomUnlock, DrawsUniformlyAmongTheLockedEntries) {
     for (const char* k : {"a", "b", "c"}) engine::SettingsStore::current().setInt(k, 0);
   }
   for (int h : hits) EXPECT_GT(h, 60) << "each of three entries is drawn about a third of the time";
-  engine::SettingsStore::setCurrent(std::move(previous));
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ class MatchRecordsTest : public frontendtest::FrontendTest {
  protected:
   std::set<std::string> keys() {
     std::set<std::string> out;
-    for (const auto& e : store().keys()) out.insert(e.key);
+    for (const auto& row : store().keys()) out.insert(row.key);
     return out;
   }
 };

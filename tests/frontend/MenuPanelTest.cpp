@@ -33,7 +33,7 @@ class ProbeFade : public FadePanel {
 class MenuPanels : public frontendtest::MenuTest {
  protected:
   // A scale panel whose designed vertical scale is 0.8, shown.
-  ProbeScale* scalePanel(float seconds = ScalePanel::defaultSeconds) {
+  ProbeScale* scalePanel(float seconds = ScalePanel::kDefaultSeconds) {
     GameObject* g = GameObject::create("Panel", canvas);
     g->transform()->setLocalScale(Vec3(1.5f, 0.8f, 2.0f));
     auto* p = g->addComponent<ProbeScale>();

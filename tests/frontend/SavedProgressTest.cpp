@@ -118,9 +118,9 @@ TEST_F(SavedProgressTest, ComposedKeysConcatenateDecimalsAndPieces) {
       {SaveKeys::upgradeLevel("Unmatched"), "UnmatchedLevel"},
   };
   for (const auto& [built, expected] : cases) EXPECT_EQ(built, expected);
-  EXPECT_EQ(SaveKeys::coins, "Coins");
-  EXPECT_EQ(SaveKeys::unlockKey, "UnLockKey");
-  EXPECT_EQ(SaveKeys::selectSkinIndex, "SelectSkinIndex");
+  EXPECT_EQ(SaveKeys::kCoins, "Coins");
+  EXPECT_EQ(SaveKeys::kUnlockKey, "UnLockKey");
+  EXPECT_EQ(SaveKeys::kSelectSkinIndex, "SelectSkinIndex");
 }
 
 TEST_F(SavedProgressTest, LanguageDefaultFollowsTheChannel) {

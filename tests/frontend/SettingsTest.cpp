@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "frontend/ButtonScaleEff.h"
 #include "frontend/LocalizationManager.h"
+#include "frontend/PerformanceSet.h"
 #include "frontend/RateMenu.h"
 #include "frontend/SettingsMenu.h"
 #include "frontend/SettingsWidgets.h"
@@ -228,7 +229,7 @@ TEST_F(Pulse, BadRangeAndMissingControllerAreReported) {
   b->scaleStartValue = 2.0f;
   b->scaleEndValue = 1.0f;
   b->gameObject()->setActive(true);
-  EXPECT_TRUE(Log::contains(LogLevel::Error, ButtonScaleEff::badRange));
+  EXPECT_TRUE(Log::contains(LogLevel::Error, ButtonScaleEff::kBadRange));
   EXPECT_TRUE(Log::contains(LogLevel::Error, "My/Animations/Controller/ButtonScale"));
   EXPECT_FLOAT_EQ(b->scaleStartValue, 1.0f);
   EXPECT_FLOAT_EQ(b->scaleEndValue, 1.4f);
@@ -267,6 +268,32 @@ TEST_F(Settings, WebAndWindowsLayoutSwapTheButtonsForTheWebMenu) {
   EXPECT_EQ(WebPage::calls(), (std::vector<std::string>{config.androidStorePage}));
   EXPECT_EQ(ExternalLinks::opened(), (std::vector<std::string>{config.androidStorePage}));
   EXPECT_TRUE(WebglScaller::usesLayout(PlatformKind::Linux, true));
+}
+
+TEST_F(Settings, GraphicsSettingIsStoredByNameAndAnythingElseReadsAuto) {
+  using frontend::PerformanceSet;
+  EXPECT_EQ(PerformanceSet::stored(), GraphicsMode::Auto) << "missing";
+  for (GraphicsMode m : {GraphicsMode::Low, GraphicsMode::High, GraphicsMode::Auto}) {
+    PerformanceSet::store(m);
+    EXPECT_EQ(SettingsStore::current().getString("graphics"), PerformanceSet::name(m));
+    EXPECT_EQ(PerformanceSet::stored(), m);
+  }
+  struct Row {
+    const char* text;
+    GraphicsMode mode;
+  };
+  for (const Row& r :
+       {Row{"low", GraphicsMode::Low}, Row{"high", GraphicsMode::High}, Row{"fast", GraphicsMode::Auto},
+        Row{"", GraphicsMode::Auto}, Row{"Low", GraphicsMode::Auto}}) {
+    Log::clear();
+    SettingsStore::current().setString("graphics", r.text);
+    EXPECT_EQ(PerformanceSet::stored(), r.mode) << r.text;
+    const bool known = PerformanceSet::parse(r.text).has_value();
+    EXPECT_EQ(Log::contains(LogLevel::Warning, "is not low, high or auto"), !known) << r.text;
+    EXPECT_EQ(SettingsStore::current().getString("graphics"), r.text) << "a bad value is left as it is";
+  }
+  SettingsStore::current().setInt("graphics", 1);
+  EXPECT_EQ(PerformanceSet::stored(), GraphicsMode::Auto) << "stored with another type";
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ TEST_F(Shop, TheTopLevelReadsFullAndAPressDoesNothing) {
   frames(2);
   EXPECT_EQ(again.cards[0]->GoodsPriceText->text(), "满级");
   EXPECT_EQ(again.cards[3]->GoodsPriceText->text(), "满级") << "the Unmatched card stops at 3";
-  EXPECT_EQ(again.cards[3]->SiderBackgroud->sprite(), Goods::level3Background);
+  EXPECT_EQ(again.cards[3]->SiderBackgroud->sprite(), Goods::kLevel3Background);
   again.buyButtons[0]->click();
   again.buyButtons[3]->click();
   EXPECT_EQ(store().getInt("Coins", -1), 100000);

@@ -26,8 +26,8 @@ engine::Color fromHex(std::string_view hex) {
 class Skins : public frontendtest::MenuTest {
  protected:
   void build() {
-    for (std::string_view k : frontend::SaveKeys::freeColours) palette.push_back(fromHex(k));
-    for (std::string_view k : frontend::SaveKeys::videoColours) palette.push_back(fromHex(k));
+    for (std::string_view k : frontend::SaveKeys::kFreeColours) palette.push_back(fromHex(k));
+    for (std::string_view k : frontend::SaveKeys::kVideoColours) palette.push_back(fromHex(k));
     parts = frontend::buildSkinMenu(canvas, palette, 12);
     frames(1);
     parts.menu->OpenMenu();
@@ -83,8 +83,8 @@ TEST_F(Skins, AColourPressUnlocksOrChoosesAndAlwaysDropsTheTexturedSkin) {
 
 TEST_F(Skins, TheRandomColourSkipsAnAlreadyUnlockedDrawAndHidesWhenAllAreUnlocked) {
   // Every unlockable colour but the last is unlocked: the reward lists one.
-  for (std::size_t i = 0; i + 1 < frontend::SaveKeys::videoColours.size(); ++i)
-    store().setInt(frontend::SaveKeys::videoColours[i], 1);
+  for (std::size_t i = 0; i + 1 < frontend::SaveKeys::kVideoColours.size(); ++i)
+    store().setInt(frontend::SaveKeys::kVideoColours[i], 1);
   build();
   ASSERT_EQ(parts.reward->listSkin.size(), 1u);
   store().setInt("40EFFFFF", 1);  // unlocked on its cell after the list was made
@@ -160,7 +160,7 @@ TEST(SkinPictures, SixteenPatternsAllDiffer) {
   for (int i = 0; i < 20; ++i) {
     std::vector<std::uint8_t> px = frontend::SkinPictures::draw(i);
     ASSERT_EQ(px.size(),
-              static_cast<std::size_t>(frontend::SkinPictures::size * frontend::SkinPictures::size * 4));
+              static_cast<std::size_t>(frontend::SkinPictures::kSize * frontend::SkinPictures::kSize * 4));
     for (const auto& other : seen) EXPECT_NE(px, other) << "skin " << i + 1;
     seen.push_back(std::move(px));
   }

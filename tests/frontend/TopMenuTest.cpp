@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {0, 0, 0, 0},
                  false,
                  0}),
-    [](const ::testing::TestParamInfo<BackCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<BackCase>& row) { return std::string(row.param.name); });
 
 TEST_F(BackKey, HoldingTheKeyInAMatchReopensTheQuitPromptEveryFrame) {
   game->setActive(true);

@@ -72,4 +72,16 @@ TEST_F(Layers, MeetOnlySetsAWholeRowAndItsMirror) {
   EXPECT_TRUE(PhysicsLayers::collides(4, 5)) << "other rows are left alone";
 }
 
+TEST_F(Layers, ATableNamesItsLayersAndSetsTheirRowsInOrder) {
+  EXPECT_EQ(PhysicsLayers::maskOf({2, 9, 9, 40, -1}), 1u << 2 | 1u << 9) << "out of range is left out";
+  EXPECT_EQ(PhysicsLayers::maskOf({}), 0u);
+  PhysicsLayers::defineTable({{10, "Pickups", {11}}, {11, "Heads", {10, 11, 12}}, {12, "Walls", {}}});
+  EXPECT_EQ(PhysicsLayers::nameToLayer("Heads"), 11);
+  EXPECT_EQ(PhysicsLayers::collisionMask(10), 1u << 11);
+  EXPECT_EQ(PhysicsLayers::collisionMask(11), 1u << 10 | 1u << 11);
+  EXPECT_EQ(PhysicsLayers::collisionMask(12), 0u) << "a later row overrides the mirror of an earlier one";
+  EXPECT_FALSE(PhysicsLayers::collides(PhysicsLayers::kDefault, 10));
+  EXPECT_TRUE(PhysicsLayers::collides(PhysicsLayers::kDefault, 13)) << "layers outside the table keep theirs";
+}
+
 }  // namespace

@@ -103,3 +103,25 @@ TEST_F(Queries, RaycastFindsTheNearestMatchingCollider) {
 }
 
 }  // namespace
+
+namespace {
+
+// Gravity is each engine's own: set in one, it is not seen by the next one, nor by one nested inside.
+TEST(PhysicsGravity, BelongsToTheRunningEngine) {
+  enginetest::QuietLog quiet;
+  {
+    Engine first;
+    Physics::setGravity(glm::vec3(0.0f, -3.0f, 0.0f));
+    EXPECT_EQ(Physics::gravity(), glm::vec3(0.0f, -3.0f, 0.0f));
+    {
+      Engine nested;
+      EXPECT_EQ(Physics::gravity(), glm::vec3(0.0f, -9.81f, 0.0f));
+      Physics::setGravity(glm::vec3(1.0f, 0.0f, 0.0f));
+    }
+    EXPECT_EQ(Physics::gravity(), glm::vec3(0.0f, -3.0f, 0.0f));
+  }
+  Engine second;
+  EXPECT_EQ(Physics::gravity(), glm::vec3(0.0f, -9.81f, 0.0f));
+}
+
+}  // namespace

@@ -394,3 +394,42 @@ TEST_F(TriggerContacts, LargeTriggerKeepsWhatItHoldsWholeUntilItLeaves) {
 }
 
 }  // namespace
+
+namespace {
+
+// A sphere and a box meet where their shapes do, whichever of them is the trigger, for a turned box
+// too: past a face, past an edge and past a corner, in and out of reach (a box's edges and corners
+// are rounded by its collision margin, 0.04).
+TEST_F(TriggerContacts, SphereAndBoxMeetWhereTheirShapesDo) {
+  struct Case {
+    const char* name;
+    glm::vec3 at;  // the sphere's centre; the unit box sits at the origin, turned 45 degrees about y
+    bool meets;
+  };
+  const float edge = std::sqrt(0.5f);  // the turned box's corner along x
+  const Case cases[] = {
+      {"inside", glm::vec3(0.1f, 0.2f, 0.0f), true},
+      {"face, in", glm::vec3(0.0f, 0.5f + 0.29f, 0.0f), true},
+      {"face, out", glm::vec3(0.0f, 0.5f + 0.31f, 0.0f), false},
+      {"vertical edge, in", glm::vec3(edge + 0.24f, 0.0f, 0.0f), true},
+      {"vertical edge, out", glm::vec3(edge + 0.36f, 0.0f, 0.0f), false},
+      {"corner, in", glm::vec3(edge + 0.15f, 0.5f + 0.15f, 0.0f), true},
+      {"corner, out", glm::vec3(edge + 0.25f, 0.5f + 0.25f, 0.0f), false},
+  };
+  for (bool sphereIsTrigger : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (sphereIsTrigger ? ", trigger sphere" : ", trigger box"));
+      journal.clear();
+      GameObject* target = box("box", glm::vec3(0.0f), glm::vec3(1.0f), !sphereIsTrigger);
+      target->transform()->setRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0)));
+      GameObject* ball = sphere("ball", c.at, 0.3f, sphereIsTrigger);
+      log(sphereIsTrigger ? ball : target);
+      steps(1);
+      EXPECT_EQ(count(sphereIsTrigger ? "ball:enter:box" : "box:enter:ball"), c.meets ? 1 : 0);
+      e.destroyImmediate(ball);
+      e.destroyImmediate(target);
+    }
+  }
+}
+
+}  // namespace

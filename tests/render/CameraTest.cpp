@@ -158,8 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CullCase{"just past right edge", {13.0f, 0, 10}, {1, 1, 1}, false},
                       CullCase{"above top", {0, 8, 10}, {1, 1, 1}, false},
                       CullCase{"surrounds camera", {0, 0, 0}, {50, 50, 50}, true}),
-    [](const auto& info) {
-      std::string n = info.param.what;
+    [](const auto& row) {
+      std::string n = row.param.what;
       for (char& ch : n)
         if (ch == ' ') ch = '_';
       return n;

@@ -150,4 +150,53 @@ TEST_F(GLGroundTest, ShadowsOfTheLightFallOnTheGroundOnlyWhenSwitchedOn) {
   EXPECT_TRUE(near(pixelOf({0, 0, 2.5f}), unshadowed, 2));
 }
 
+// Graphics steps: shadows switched off in the renderer, and casters whose shadow cannot reach the view.
+TEST_F(GLGroundTest, ShadowPassDrawsOnlyCastersWhoseShadowCanReachTheViewAndStopsWhenSwitchedOff) {
+  Light* sun = engine_->system<RenderScene>().mainLight();
+  sun->transform()->setEulerAngles({60, 0, 0});  // towards +z and down
+  sun->setShadows(true);
+  // Out of view to the -z side, tall: its shadow falls towards +z, into the view.
+  shape(MeshKind::Sphere, {0, 12, -16}, Color::white, true, Vec3(2.0f));
+  // Just out of view to the +z side, inside the light's volume: its shadow falls away from the view.
+  shape(MeshKind::Capsule, {0, 1, 18}, Color::white, true, Vec3(2.0f));
+  frame();
+  EXPECT_EQ(renderer_->stats().shadowDrawCalls, 1) << "only the sphere's shadow can reach the view";
+  EXPECT_EQ(renderer_->stats().opaqueDrawCalls, 0) << "neither caster is in view";
+
+  shape(MeshKind::Box, {0, 3, 0}, Color::white, true, Vec3(2.0f));
+  frame();
+  const Pixel shadowed = pixelOf({0, 0, 2.5f});
+  EXPECT_EQ(renderer_->stats().shadowDrawCalls, 2);
+  renderer_->setShadowsEnabled(false);
+  frame();
+  EXPECT_EQ(renderer_->stats().shadowDrawCalls, 0);
+  EXPECT_GT(gltest::brightness(pixelOf({0, 0, 2.5f})), gltest::brightness(shadowed) + 60)
+      << "with shadows off the ground under the box is lit";
+}
+
+// A reduced scene picture scaled to the viewport keeps what is where; the overlays still see the
+// full viewport.
+TEST_F(GLGroundTest, ReducedScenePictureIsScaledOverTheWholeViewport) {
+  shape(MeshKind::Box, {0, 1, 0}, Color{1, 0, 0, 1}, false, Vec3(4.0f));
+  frame();
+  const Pixel groundColour = pixelOf({-20, 0, 5});
+  renderer_->setSceneHeight(60);
+  EXPECT_EQ(renderer_->sceneHeight(), 60);
+  EXPECT_EQ(renderer_->sceneWidth(), 80);
+  int overlayWidth = 0;
+  renderer_->addOverlayPass([&](int w, int) { overlayWidth = w; });
+  frame();
+  EXPECT_TRUE(gltest::reddish(centre()));
+  EXPECT_TRUE(near(pixelOf({-20, 0, 5}), groundColour, 6));
+  EXPECT_TRUE(near(at(2, 2), pixelOf({-20, 0, 5}), 6)) << "the picture reaches the corners";
+  EXPECT_EQ(renderer_->stats().presentDrawCalls, 1);
+  EXPECT_EQ(overlayWidth, gltest::kWidth);
+
+  renderer_->setSceneHeight(0);
+  EXPECT_EQ(renderer_->sceneHeight(), gltest::kHeight);
+  frame();
+  EXPECT_EQ(renderer_->stats().presentDrawCalls, 0) << "at full size nothing is scaled";
+  EXPECT_TRUE(gltest::reddish(centre()));
+}
+
 }  // namespace

@@ -230,6 +230,26 @@ TEST_F(GLRendererTest, OverlayPassesRunAfterTheSceneInOrder) {
   EXPECT_EQ(calls, (std::vector<std::string>{"first 320x240"}));
 }
 
+TEST_F(GLRendererTest, WithDrawingOffAFrameOnlyPreparesTheScene) {
+  camera({0, 0, 0}, {0, 0, 0}, Color{0, 0, 1, 1});
+  frame();
+  ASSERT_TRUE(near(centre(), {0, 0, 255}, 1));
+  int overlays = 0;
+  renderer_->addOverlayPass([&](int, int) { ++overlays; });
+  MeshRenderer* box = shape(MeshKind::Box, {0, 0, 5}, Color{1, 0, 0, 1});
+  renderer_->setDrawing(false);
+  frame();
+  EXPECT_TRUE(box->isVisible()) << "culling runs every frame";
+  EXPECT_EQ(overlays, 0);
+  EXPECT_EQ(renderer_->stats().drawCalls, 0);
+  EXPECT_TRUE(near(centre(), {0, 0, 255}, 1)) << "the framebuffer keeps the last drawn frame";
+
+  renderer_->setDrawing(true);
+  frame();
+  EXPECT_EQ(overlays, 1);
+  EXPECT_TRUE(near(centre(), {255, 0, 0}, 1));
+}
+
 TEST_F(GLRendererTest, CustomMeshIsUploadedAndABrokenOneIsSkipped) {
   camera({0, 0, 0});
   auto tri = std::make_shared<MeshData>();

@@ -188,6 +188,44 @@ TEST_F(TextureLibraryTest, LoadsImageFilesAndReportsUnreadableOnes) {
   std::filesystem::remove_all(dir);
 }
 
+TEST_F(TextureLibraryTest, PaintsAPictureOnceOnItsFirstLookUpAndDropsOneOfTheWrongSize) {
+  auto& lib = e.system<TextureLibrary>();
+  int paints = 0;
+  ASSERT_TRUE(lib.addPainted(
+      "late", 1, 2,
+      [&paints] {
+        ++paints;
+        return std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 7, 8};
+      },
+      false, true));
+  EXPECT_TRUE(lib.contains("late"));
+  EXPECT_FALSE(lib.painted("late"));
+  EXPECT_EQ(paints, 0) << "registering paints nothing";
+  const TextureImage* img = lib.find("late");
+  ASSERT_NE(img, nullptr);
+  EXPECT_EQ(img->height, 2);
+  EXPECT_FALSE(img->repeat);
+  EXPECT_EQ(img->rgba, (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+  const std::uint64_t v = img->version;
+  EXPECT_EQ(lib.find("late")->version, v) << "painting is no replacement";
+  EXPECT_EQ(paints, 1);
+  EXPECT_TRUE(lib.painted("late"));
+
+  // A plain picture of the same name replaces one not yet painted, and its painter never runs.
+  ASSERT_TRUE(lib.addPainted("swap", 1, 1, [&paints] {
+    ++paints;
+    return std::vector<std::uint8_t>(4, 0);
+  }));
+  ASSERT_TRUE(lib.add("swap", 1, 1, {9, 9, 9, 9}));
+  EXPECT_EQ(lib.find("swap")->rgba, (std::vector<std::uint8_t>{9, 9, 9, 9}));
+  EXPECT_EQ(paints, 1);
+
+  EXPECT_FALSE(lib.addPainted("flat", 0, 4, [] { return std::vector<std::uint8_t>{}; }));
+  ASSERT_TRUE(lib.addPainted("short", 2, 2, [] { return std::vector<std::uint8_t>(4, 0); }));
+  EXPECT_EQ(lib.find("short"), nullptr);
+  EXPECT_TRUE(Log::contains(LogLevel::Error, "refused texture 'short'"));
+  EXPECT_FALSE(lib.contains("short"));
+}
 TEST(TextureImageTest, SoftCircleIsOpaqueInTheMiddleAndClearAtTheRim) {
   TextureImage dot = TextureImage::softCircle(32);
   ASSERT_EQ(dot.rgba.size(), 32u * 32u * 4u);
@@ -197,6 +235,33 @@ TEST(TextureImageTest, SoftCircleIsOpaqueInTheMiddleAndClearAtTheRim) {
   EXPECT_EQ(alpha(31, 16), 0);
   EXPECT_GT(alpha(8, 16), alpha(4, 16)) << "it fades outward";
   EXPECT_EQ(alpha(8, 16), alpha(23, 16)) << "and is symmetric";
+}
+
+TEST(TextureImageTest, DiscIsFilledOrARingWithASoftRimAndIsRegisteredOnce) {
+  const TextureImage disc = TextureImage::disc(64);
+  const TextureImage ring = TextureImage::disc(64, 6.0f);
+  ASSERT_EQ(disc.rgba.size(), 64u * 64u * 4u);
+  ASSERT_EQ(ring.rgba.size(), disc.rgba.size());
+  EXPECT_FALSE(disc.repeat);
+  auto alpha = [](const TextureImage& img, int x, int y) {
+    return img.rgba[(static_cast<std::size_t>(y) * 64 + static_cast<std::size_t>(x)) * 4 + 3];
+  };
+  EXPECT_EQ(alpha(disc, 32, 32), 216) << "a filled disc is 85% opaque";
+  EXPECT_EQ(alpha(disc, 0, 0), 0);
+  EXPECT_EQ(alpha(disc, 0, 32), 0) << "the outermost pixel is the soft edge's outside";
+  EXPECT_EQ(alpha(ring, 32, 32), 0) << "a ring is open in the middle";
+  EXPECT_EQ(alpha(ring, 4, 32), 255) << "and opaque across its thickness";
+  EXPECT_EQ(alpha(ring, 10, 32), 0);
+  EXPECT_EQ(alpha(ring, 4, 32), alpha(ring, 59, 32)) << "symmetric";
+
+  Engine engine;
+  auto& lib = engine.system<TextureLibrary>();
+  lib.addDisc("knob", 16);
+  ASSERT_NE(lib.find("knob"), nullptr);
+  const std::uint64_t version = lib.find("knob")->version;
+  lib.addDisc("knob", 32, 2.0f);
+  EXPECT_EQ(lib.find("knob")->width, 16) << "a name already there is kept";
+  EXPECT_EQ(lib.find("knob")->version, version);
 }
 
 class GroundOpeningTest : public rendertest::EngineTest {};

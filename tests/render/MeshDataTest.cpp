@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MeshCase{MeshKind::Ring, 98, 288, {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}},
                       MeshCase{MeshKind::Capsule, 450, 2304, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
                       MeshCase{MeshKind::Quad, 4, 6, {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}}),
-    [](const auto& info) { return std::string(meshKindName(info.param.kind)); });
+    [](const auto& row) { return std::string(meshKindName(row.param.kind)); });
 
 TEST(MeshDataTest, ShapesHaveTheirDefiningGeometry) {
   MeshData sphere = MeshData::sphere();

@@ -25,6 +25,7 @@
 #include "services/AppListUI.h"
 #include "services/BuildConfig.h"
 #include "services/ConnectApi.h"
+#include "tests/common/Fixtures.h"
 #include "tests/common/TempDir.h"
 #include "tests/services/PromoServer.h"
 
@@ -61,9 +62,6 @@ class Promo : public ::testing::Test {
   }
 
   Promo() {
-    Log::setConsole(false);
-    Log::clear();
-    previousStore_ = SettingsStore::setCurrent(std::make_unique<MemorySettingsStore>());
     DataFolders::setPersistentDir(data_.path() / "persist");
     Platform::setCurrent(PlatformKind::Android);
     services::BuildConfig config;
@@ -81,7 +79,6 @@ class Promo : public ::testing::Test {
     services::BuildConfig::setCurrent(nullptr);
     Platform::setCurrent(PlatformKind::Linux);
     DataFolders::reset();
-    SettingsStore::setCurrent(std::move(previousStore_));
   }
 
   std::string icon(const std::string& name) const { return server_->url("/icon/" + name); }
@@ -133,7 +130,8 @@ class Promo : public ::testing::Test {
 
   static promotest::PromoServer* server_;
   TempDir data_;
-  std::unique_ptr<SettingsStore> previousStore_;
+  testcommon::QuietLog quiet_;
+  testcommon::ScopedMemoryStore store_;
   Engine e;
   ConnectApi* api = nullptr;
   AppList* list = nullptr;
@@ -156,7 +154,7 @@ TEST_F(Promo, RotationSkipsTheAppItselfSoThePreviousEntryStaysFourteenSeconds) {
   EXPECT_TRUE(iconShown());
   std::vector<std::string> seen;
   for (int turn = 0; turn < 4; ++turn) {
-    gameSeconds(AppList::switchSeconds);
+    gameSeconds(AppList::kSwitchSeconds);
     settle();
     seen.push_back(nameText->text());
   }
@@ -172,7 +170,7 @@ TEST_F(Promo, RotationSkipsTheAppItselfSoThePreviousEntryStaysFourteenSeconds) {
   // Disabling the widget stops the rotation for the rest of the scene.
   widgetUi->gameObject()->setActive(false);
   widgetUi->gameObject()->setActive(true);
-  gameSeconds(2 * AppList::switchSeconds);
+  gameSeconds(2 * AppList::kSwitchSeconds);
   settle();
   EXPECT_EQ(nameText->text(), "Alpha");
 }
@@ -324,8 +322,8 @@ TEST_P(PromoHostile, WidgetStaysEmptyOrSkipsAndNothingLeavesTheCache) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, PromoHostile, ::testing::Range(0, static_cast<int>(hostileRows("").size())),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           std::string n = hostileRows("")[static_cast<std::size_t>(info.param)].name;
+                         [](const ::testing::TestParamInfo<int>& row) {
+                           std::string n = hostileRows("")[static_cast<std::size_t>(row.param)].name;
                            for (char& c : n) {
                              if (c == '-') c = '_';
                            }

@@ -18,6 +18,7 @@
 #include "services/ButtonMgr.h"
 #include "services/Constant.h"
 #include "services/RewardNode.h"
+#include "tests/common/Fixtures.h"
 #include "tests/common/TempDir.h"
 
 namespace servicestest {
@@ -53,9 +54,6 @@ struct Probe : Component {
 class ServicesTest : public ::testing::Test {
  protected:
   ServicesTest() {
-    Log::setConsole(false);
-    Log::clear();
-    previousStore_ = SettingsStore::setCurrent(std::make_unique<MemorySettingsStore>());
     DataFolders::setResourceDir(resources_.path());
     HostKit& host = HostKit::shared();
     host.reset();
@@ -73,7 +71,6 @@ class ServicesTest : public ::testing::Test {
     Constant::setQuitHandler({});
     services::ButtonMgr::setLanguageHandler({});
     DataFolders::reset();
-    SettingsStore::setCurrent(std::move(previousStore_));
   }
 
   static HostKit& host() { return HostKit::shared(); }
@@ -111,7 +108,8 @@ class ServicesTest : public ::testing::Test {
   }
 
   TempDir resources_;
-  std::unique_ptr<SettingsStore> previousStore_;
+  testcommon::QuietLog quiet_;
+  testcommon::ScopedMemoryStore store_;
   Engine e;
 };
 

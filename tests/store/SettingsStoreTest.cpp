@@ -117,10 +117,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Backend{"Memory",
                               [](const TempDir&) { return std::make_unique<MemorySettingsStore>(); }},
                       Backend{"Sqlite",
-                              [](const TempDir& t) {
-                                return std::make_unique<SqliteSettingsStore>(t.path() / "settings.db");
+                              [](const TempDir& dir) {
+                                return std::make_unique<SqliteSettingsStore>(dir.path() / "settings.db");
                               }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(MemorySettingsStoreTest, SaveCopiesTheTableAndAFailingSaveKeepsItPending) {
   MemorySettingsStore store;

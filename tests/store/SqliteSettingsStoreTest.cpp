@@ -240,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 writeFile(p, bytes);
                               },
                               true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SqliteSettingsStoreTest, ADamagedPageLosesOnlyItsOwnRows) {
   // A folder name with the characters a file URI must escape.

@@ -22,7 +22,7 @@ using namespace engine::ui;
 
 // Writes every pointer event it receives into a shared journal as "tag:event".
 struct PointerLog : Component, IPointerDown, IPointerUp, IPointerClick, IBeginDrag, IDrag, IEndDrag {
-  PointerLog(std::vector<std::string>* journal, std::string tag) : journal(journal), tag(std::move(tag)) {}
+  PointerLog(std::vector<std::string>* out, std::string name) : journal(out), tag(std::move(name)) {}
   void onPointerDown(PointerEventData& e) override { note("down", e); }
   void onPointerUp(PointerEventData& e) override { note("up", e); }
   void onPointerClick(PointerEventData& e) override { note("click", e); }

@@ -198,6 +198,8 @@ def main():
     parser.add_argument("build")
     parser.add_argument("--out", default=None, help="folder for the screenshots and the console log")
     parser.add_argument("--length-index", default="3", help="city match length (3: the shortest, 90 s)")
+    parser.add_argument("--graphics", default=None, help="graphics setting of the match (low, high, auto); "
+                        "unset: the page's own")
     args = parser.parse_args()
 
     chromium = os.environ.get("GOBBLE_CHROMIUM") or shutil.which("chromium") or shutil.which("chromium-browser")
@@ -236,7 +238,7 @@ def main():
         browser.wait_for(lambda l: "changeState1" in l, 60, log)
         to_menu = time.monotonic() - started
         print(f"module and content loaded and started after {to_start:.1f} s; main menu after {to_menu:.1f} s "
-              "(the start-up advisory and the loader's bar take 5 s of it)")
+              "(the boot loader's bar fills over 2 s of it; a web build has no advisory to wait for)")
         time.sleep(8)  # the loading curtain over the menu lasts 1.25 s of game time, slow frames longer
         browser.screenshot(os.path.join(out, "first-menu.png"))
         before = saved_settings(browser) or {}
@@ -244,7 +246,8 @@ def main():
 
         # 2. An autoplayed city match through the query string.
         match_log = []
-        browser.navigate(address + f"?autoplay&seed=3&scene=city&length-index={args.length_index}")
+        graphics = f"&graphics={args.graphics}" if args.graphics else ""
+        browser.navigate(address + f"?autoplay&seed=3&scene=city&length-index={args.length_index}{graphics}")
         browser.wait_for(lambda l: "changeState2" in l, 60, match_log)
         for _ in range(4):  # past the wait screen and the countdown, into the match
             browser.wait_for(lambda l: " fps at " in l, 30, match_log)

@@ -1,0 +1,203 @@
+#include "engine/physics/WorldInternal.h"
+
+#include <algorithm>
+
+namespace engine {
+
+bool PhysicsWorld::Impl::wakes(const Proxy& p) const {
+  if (p.motion == Motion::Moving) return p.movedStep == step;
+  return p.motion == Motion::Dynamic && speedOf(*p.body) > kWakeSpeed;
+}
+
+void PhysicsWorld::Impl::compactContacts() {
+  std::size_t w = 0;
+  for (std::uint32_t slot : active) {
+    Contact& c = contacts[slot];
+    if (c.state == ContactState::Dead) {
+      c = Contact{};
+      freeContacts.push_back(slot);
+    } else {
+      active[w++] = slot;
+    }
+  }
+  active.resize(w);
+  for (ColliderRec* r : garbage) {
+    std::size_t at = r->slot;
+    recs[at] = std::move(recs.back());
+    recs[at]->slot = at;
+    recs.pop_back();
+  }
+  garbage.clear();
+}
+
+void PhysicsWorld::Impl::dropRecIfIdle(ColliderRec* r) {
+  if (r->garbage || !r->pairs.empty() || (r->registered && !r->destroyed)) return;
+  r->garbage = true;
+  garbage.push_back(r);
+  if (!r->destroyed) r->collider->rec_ = nullptr;
+}
+
+void PhysicsWorld::Impl::kill(std::uint32_t slot) {
+  Contact& c = contacts[slot];
+  c.state = ContactState::Dead;
+  std::erase(c.a->pairs, slot);
+  std::erase(c.b->pairs, slot);
+  dropRecIfIdle(c.a);
+  dropRecIfIdle(c.b);
+}
+
+void PhysicsWorld::Impl::queueExit(std::uint32_t slot) {
+  Contact& c = contacts[slot];
+  contactIndex.erase(PairKey{c.a->id, c.b->id});
+  if (c.entered) {
+    c.state = ContactState::ExitQueued;
+    events.push_back({EventKind::Exit, slot});
+  } else {
+    kill(slot);
+  }
+}
+
+// Colliders that went away since the step are seen when the events are delivered.
+void PhysicsWorld::Impl::touch(ColliderRec* ra, ColliderRec* rb) {
+  if (ra->id > rb->id) std::swap(ra, rb);
+  std::uint32_t slot =
+      freeContacts.empty() ? static_cast<std::uint32_t>(contacts.size()) : freeContacts.back();
+  std::uint32_t found = contactIndex.findOrInsert(PairKey{ra->id, rb->id}, slot);
+  if (found != PairIndex::kNone) {
+    Contact& c = contacts[found];
+    if (c.seen == step) return;
+    c.seen = step;
+    events.push_back({EventKind::Stay, found});
+    return;
+  }
+  if (freeContacts.empty())
+    contacts.emplace_back();
+  else
+    freeContacts.pop_back();
+  contacts[slot] = Contact{ra, rb, step, ContactState::Live, false};
+  ra->pairs.push_back(slot);
+  rb->pairs.push_back(slot);
+  active.push_back(slot);
+  events.push_back({EventKind::Enter, slot});
+}
+
+void PhysicsWorld::Impl::scanContacts() {
+  compactContacts();
+  const int n = dispatcher.getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    const int points = m->getNumContacts();
+    if (points == 0) continue;
+    const Proxy& a = *proxyOf(m->getBody0());
+    const Proxy& b = *proxyOf(m->getBody1());
+    const btManifoldPoint* touching = nullptr;
+    for (int j = 0; j < points; ++j) {
+      const btManifoldPoint& pt = m->getContactPoint(j);
+      if (pt.getDistance() <= 0.0f) {
+        touching = &pt;
+        break;
+      }
+    }
+    if (!touching) continue;
+    if (a.trigger || b.trigger) {
+      ColliderRec* ra = recOf(a, touching->m_index0);
+      ColliderRec* rb = recOf(b, touching->m_index1);
+      if (ra && rb) touch(ra, rb);
+      continue;
+    }
+    if (a.motion == Motion::Parked && wakes(b)) toWake.push_back(a.body);
+    if (b.motion == Motion::Parked && wakes(a)) toWake.push_back(b.body);
+  }
+  // Exits go first: a trigger that slides from one collider of an object to another in one step
+  // sees exit, then enter, and a flag kept by the callbacks ends up right.
+  std::size_t touching = events.size();
+  for (std::uint32_t slot : active) {
+    Contact& c = contacts[slot];
+    if (c.state == ContactState::Live && c.seen != step) queueExit(slot);
+  }
+  std::rotate(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(touching), events.end());
+}
+
+void PhysicsWorld::Impl::send(EventKind kind, ColliderRec* self, ColliderRec* other) {
+  if (self->destroyed || other->destroyed) return;
+  GameObject* go = self->collider->gameObject();
+  if (go->isDestroyRequested()) return;
+  Collider& arg = *other->collider;
+  // Index loop: a callback may add components to this object.
+  for (std::size_t i = 0; i < go->components().size(); ++i) {
+    Component* c = go->components()[i].get();
+    if (!c->isActiveAndEnabled() || c->isDestroyRequested()) continue;
+    switch (kind) {
+      case EventKind::Enter:
+        c->onTriggerEnter(arg);
+        break;
+      case EventKind::Stay:
+        c->onTriggerStay(arg);
+        break;
+      case EventKind::Exit:
+        c->onTriggerExit(arg);
+        break;
+    }
+    // Destroyed at once by the callback: this object or the other may be freed memory now.
+    if (self->destroyed || other->destroyed || go->isDestroyRequested()) return;
+  }
+}
+
+void PhysicsWorld::Impl::deliver(const Event& ev) {
+  Contact& c = contacts[ev.slot];
+  ColliderRec* a = c.a;
+  ColliderRec* b = c.b;
+  if (ev.kind == EventKind::Exit) {
+    if (c.state != ContactState::ExitQueued) return;
+    kill(ev.slot);
+  } else {
+    if (c.state != ContactState::Live || gone(a) || gone(b)) return;
+    if (ev.kind == EventKind::Enter) c.entered = true;
+    if (!c.entered) return;
+  }
+  send(ev.kind, a, b);
+  send(ev.kind, b, a);
+}
+
+void PhysicsWorld::Impl::dispatchEvents() {
+  std::size_t from = 0;
+  for (;;) {
+    for (std::size_t i = from; i < events.size(); ++i) deliver(events[i]);
+    from = events.size();
+    // Colliders disabled or destroyed by the callbacks leave their contacts now, while they
+    // still exist.
+    for (std::uint32_t slot : active) {
+      Contact& c = contacts[slot];
+      if (c.state == ContactState::Live && (gone(c.a) || gone(c.b))) queueExit(slot);
+    }
+    if (events.size() == from) break;
+  }
+  events.clear();
+}
+
+// The collider's memory is about to go: its contacts end now, seen from the other side.
+void PhysicsWorld::Impl::colliderDestroyed(ColliderRec* r) {
+  Collider* self = r->collider;
+  std::vector<std::uint32_t> pairs = r->pairs;
+  r->destroyed = true;  // nothing reads r->collider from here on, except the exits below
+  for (std::uint32_t slot : pairs) {
+    Contact& c = contacts[slot];
+    if (c.state != ContactState::Live && c.state != ContactState::ExitQueued) continue;
+    if (c.state == ContactState::Live) contactIndex.erase(PairKey{c.a->id, c.b->id});
+    bool entered = c.entered;
+    ColliderRec* other = c.a == r ? c.b : c.a;
+    kill(slot);
+    if (!entered || other->destroyed) continue;
+    GameObject* go = other->collider->gameObject();
+    if (go->isDestroyRequested()) continue;
+    for (std::size_t i = 0; i < go->components().size(); ++i) {
+      Component* comp = go->components()[i].get();
+      if (!comp->isActiveAndEnabled() || comp->isDestroyRequested()) continue;
+      comp->onTriggerExit(*self);
+      if (other->destroyed || go->isDestroyRequested()) break;
+    }
+  }
+  dropRecIfIdle(r);
+}
+
+}  // namespace engine

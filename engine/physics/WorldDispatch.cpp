@@ -1,0 +1,203 @@
+#include "engine/physics/WorldInternal.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+bool moved(const Proxy& p, std::uint32_t step) {
+  return p.motion == Motion::Dynamic || p.movedStep == step;
+}
+
+// Bounds that hold the shape now: a trigger's own, anything else's broadphase box (filed tight,
+// and refreshed every step for simulated bodies).
+void boundsOf(const btBroadphaseProxy* bp, const Proxy& p, const btVector3*& lo, const btVector3*& hi) {
+  if (p.trigger) {
+    lo = &p.boundsLo;
+    hi = &p.boundsHi;
+  } else {
+    lo = &bp->m_aabbMin;
+    hi = &bp->m_aabbMax;
+  }
+}
+
+// False only if the shapes cannot touch: their bounds are apart, or a sphere trigger's ball
+// misses the other's bounds.
+bool mayTouch(const btBroadphasePair& pair, const Proxy& a, const Proxy& b) {
+  const btVector3 *lo0, *hi0, *lo1, *hi1;
+  boundsOf(pair.m_pProxy0, a, lo0, hi0);
+  boundsOf(pair.m_pProxy1, b, lo1, hi1);
+  if (!TestAabbAgainstAabb2(*lo0, *hi0, *lo1, *hi1)) return false;
+  for (int side = 0; side < 2; ++side) {
+    const Proxy& t = side == 0 ? a : b;
+    if (!t.sphere) continue;
+    const btVector3& lo = side == 0 ? *lo1 : *lo0;
+    const btVector3& hi = side == 0 ? *hi1 : *hi0;
+    const btVector3 c = (t.boundsLo + t.boundsHi) * 0.5f;
+    btVector3 nearest(std::clamp(c.x(), lo.x(), hi.x()), std::clamp(c.y(), lo.y(), hi.y()),
+                      std::clamp(c.z(), lo.z(), hi.z()));
+    const float r = (t.boundsHi.x() - t.boundsLo.x()) * 0.5f;  // radius and contact threshold
+    if ((nearest - c).length2() > r * r) return false;
+  }
+  return true;
+}
+
+// True if a sphere trigger's ball holds the other side's bounds whole, well inside.
+bool engulfs(const btBroadphasePair& pair, const Proxy& a, const Proxy& b) {
+  for (int side = 0; side < 2; ++side) {
+    const Proxy& t = side == 0 ? a : b;
+    if (!t.sphere) continue;
+    const btVector3 *lo, *hi;
+    boundsOf(side == 0 ? pair.m_pProxy1 : pair.m_pProxy0, side == 0 ? b : a, lo, hi);
+    const btVector3 c = (t.boundsLo + t.boundsHi) * 0.5f;
+    btVector3 far = (*lo - c).absolute();
+    far.setMax((*hi - c).absolute());
+    const float r = (t.boundsHi.x() - t.boundsLo.x()) * 0.5f - gContactBreakingThreshold - kEngulfMargin;
+    if (r > 0.0f && far.length2() < r * r) return true;
+  }
+  return false;
+}
+
+// A trigger's sphere against a box: whether they meet is all a trigger needs, so one nearest-point
+// test replaces the general convex test. It measures what that test measures: the ball against
+// the box's inner core grown by its margin (edges and corners rounded by the margin), so contacts
+// begin and end where they always did. Solid pairs keep the general algorithm.
+class TriggerSphereBox : public btCollisionAlgorithm {
+ public:
+  TriggerSphereBox(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* a,
+                   const btCollisionObjectWrapper* b, bool swapped)
+      : btCollisionAlgorithm(ci),
+        manifold_(m_dispatcher->getNewManifold(a->getCollisionObject(), b->getCollisionObject())),
+        swapped_(swapped) {}
+  ~TriggerSphereBox() override { m_dispatcher->releaseManifold(manifold_); }
+
+  void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                        const btDispatcherInfo&, btManifoldResult* out) override {
+    const btCollisionObjectWrapper* sphereSide = swapped_ ? b : a;
+    const btCollisionObjectWrapper* boxSide = swapped_ ? a : b;
+    const auto* sphere = static_cast<const btSphereShape*>(sphereSide->getCollisionShape());
+    const auto* box = static_cast<const btBoxShape*>(boxSide->getCollisionShape());
+    const btTransform& boxPose = boxSide->getWorldTransform();
+    const btVector3 center = sphereSide->getWorldTransform().getOrigin();
+    const btVector3 local = boxPose.invXform(center);
+    const btVector3 half = box->getHalfExtentsWithoutMargin();
+    const btVector3 nearest(std::clamp(local.x(), -half.x(), half.x()),
+                            std::clamp(local.y(), -half.y(), half.y()),
+                            std::clamp(local.z(), -half.z(), half.z()));
+    out->setPersistentManifold(manifold_);
+    manifold_->clearManifold();
+    const btVector3 gap = local - nearest;
+    const float length = gap.length();
+    const float distance = length - sphere->getRadius() - box->getMargin();
+    if (distance > manifold_->getContactBreakingThreshold()) return;
+    // The normal points from the box to the sphere's centre (straight up when the centre is inside).
+    const btVector3 normalOnBox = boxPose.getBasis() * (length > 1e-6f ? gap / length : btVector3(0, 1, 0));
+    const btVector3 onBox = boxPose(nearest) + normalOnBox * box->getMargin();
+    if (swapped_)  // the result wants the normal on its second object, here the sphere
+      out->addContactPoint(-normalOnBox, center - normalOnBox * sphere->getRadius(), distance);
+    else
+      out->addContactPoint(normalOnBox, onBox, distance);
+  }
+  btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                 btManifoldResult*) override {
+    return 1.0f;
+  }
+  void getAllContactManifolds(btManifoldArray& manifolds) override { manifolds.push_back(manifold_); }
+
+ private:
+  btPersistentManifold* manifold_;
+  bool swapped_;
+};
+
+}  // namespace
+
+btCollisionAlgorithm* TriggerSphereBoxFunc::CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                                     const btCollisionObjectWrapper* a,
+                                                                     const btCollisionObjectWrapper* b) {
+  if (!proxyOf(a->getCollisionObject())->trigger && !proxyOf(b->getCollisionObject())->trigger)
+    return general->CreateCollisionAlgorithm(ci, a, b);
+  void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(TriggerSphereBox));
+  return new (memory) TriggerSphereBox(ci, a, b, m_swapped);
+}
+
+// Trigger pairs are tested whatever Bullet thinks of the bodies' activity: a trigger must see a
+// sleeping body.
+bool Dispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
+  if (proxyOf(a)->trigger || proxyOf(b)->trigger) return true;
+  return btCollisionDispatcher::needsCollision(a, b);
+}
+
+// Only the pairs of proxies that moved or got a new pair: a pair whose sides did neither would keep
+// its contacts anyway (nearCallback leaves unmoved trigger pairs alone, and a solid pair needs a
+// moving or simulated side to exist). Each pair is seen once a step.
+void Dispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* cache, const btDispatcherInfo& info,
+                                           btDispatcher*) {
+  for (Body* b : *awake)
+    if (btBroadphaseProxy* bp = b->object->getBroadphaseHandle()) visit(*cache, bp, info);
+  std::vector<Proxy*>& list = visits->proxies;
+  for (Proxy* p : list) {
+    if (p->movedStep != step && !p->fresh) continue;
+    btCollisionObject* o =
+        p->part ? p->part->object.get() : static_cast<btCollisionObject*>(p->body->object.get());
+    if (btBroadphaseProxy* bp = o->getBroadphaseHandle()) visit(*cache, bp, info);
+  }
+  // Keep the proxies placed for a later step (a body's triggers, posed after the simulation).
+  std::size_t kept = 0;
+  for (Proxy* p : list) {
+    p->fresh = false;
+    if (p->movedStep > step)
+      list[kept++] = p;
+    else
+      p->listed = false;
+  }
+  list.resize(kept);
+}
+
+void Dispatcher::visit(btOverlappingPairCache& cache, btBroadphaseProxy* bp, const btDispatcherInfo& info) {
+  const int stamp = static_cast<int>(step);
+  for (btBroadphaseProxy* other : proxyOf(bp)->partners) {
+    btBroadphasePair* pair = cache.findPair(bp, other);
+    if (!pair || pair->m_internalTmpValue == stamp) continue;
+    pair->m_internalTmpValue = stamp;
+    nearCallback(*pair, *this, info);
+  }
+}
+
+btManifoldArray& Dispatcher::manifoldsOf(btBroadphasePair& pair) {
+  scratch.resize(0);
+  pair.m_algorithm->getAllContactManifolds(scratch);
+  return scratch;
+}
+
+bool Dispatcher::manifoldTouches(btBroadphasePair& pair) {
+  manifoldsOf(pair);
+  for (int i = 0; i < scratch.size(); ++i)
+    for (int j = 0; j < scratch[i]->getNumContacts(); ++j)
+      if (scratch[i]->getContactPoint(j).getDistance() <= 0.0f) return true;
+  return false;
+}
+
+// A trigger pair whose two sides have not moved since it was last tested keeps its contacts:
+// triggers resting among resting bodies cost nothing. A trigger pair whose bounds are apart
+// touches nothing, whatever its manifold held. One that a sphere trigger holds whole touches for
+// sure: once its manifold says so, the shape test is skipped and the touching point kept.
+void Dispatcher::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d,
+                              const btDispatcherInfo& info) {
+  auto& self = static_cast<Dispatcher&>(d);
+  const Proxy* a = proxyOf(pair.m_pProxy0);
+  const Proxy* b = proxyOf(pair.m_pProxy1);
+  if (a->trigger || b->trigger) {
+    if (pair.m_algorithm && !moved(*a, self.step) && !moved(*b, self.step)) return;
+    if (!mayTouch(pair, *a, *b)) {
+      if (pair.m_algorithm) {
+        btManifoldArray& manifolds = self.manifoldsOf(pair);
+        for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+      }
+      return;
+    }
+    if (pair.m_algorithm && engulfs(pair, *a, *b) && self.manifoldTouches(pair)) return;
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, d, info);
+}
+
+}  // namespace engine

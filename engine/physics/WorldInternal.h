@@ -1,0 +1,423 @@
+#pragma once
+
+// The physics world's own types, shared by its source files; nothing outside engine/physics
+// includes this header.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/PairIndex.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+// How the world keeps its cost proportional to what moves:
+// - Only awake dynamic bodies and kinematic bodies are in Bullet's list of collision objects,
+//   which its per-step loops walk. Static colliders, triggers and sleeping ("parked") bodies live
+//   in the broadphase alone and get new bounds only when their Transform moves them.
+// - A trigger is filed in the broadphase with slack around its bounds and refiled only when its
+//   bounds leave the filed box, so a moving trigger does not search the tree for partners every
+//   step; the near phase drops the pairs whose real bounds are apart before any shape test.
+// - A trigger-only object that changes scale has its shapes resized in place: it keeps its
+//   broadphase entries and pairs.
+// - A sleeping dynamic body is parked: it becomes a static object until something wakes it, so it
+//   makes no pairs with the ground and is not simulated.
+// - The pair filter only keeps pairs that can produce an event or a push; a trigger pair whose two
+//   sides have not moved keeps its old contacts without a new test.
+// - The pair cache knows every proxy's partners, so removing an object costs its own pairs only,
+//   and the near phase visits only the pairs of proxies that moved or got a new pair.
+// - A trigger's sphere against a box is one nearest-point test, not the general convex one.
+
+namespace engine {
+namespace physics_detail {
+
+// A dynamic body slower than this does not wake the sleeping bodies it touches (resting stacks
+// stay asleep); Bullet's own sleeping thresholds are far higher, so a pushing body always counts.
+constexpr float kWakeSpeed = 0.05f;
+// A static collider that game code moves becomes a kinematic body (it pushes and carries bodies);
+// after this many steps without a move it is static again.
+constexpr int kStillStepsBeforeStatic = 50;
+// Sleeping bodies this close to something that moved away or vanished are woken (they may have
+// rested on it).
+constexpr float kWakeMargin = 0.05f;
+constexpr float kMinHalfExtent = 5e-4f;
+constexpr float kBoxMargin = 0.04f;
+// Slack of a trigger's broadphase box: this share of its largest half extent, or room for this
+// many steps of its last move (up to that half extent), at least kSlackMin. More slack means fewer
+// tree searches as it moves and more pairs to reject by bounds.
+constexpr float kSlackShare = 0.25f;
+constexpr float kSlackSteps = 4.0f;
+constexpr float kSlackMin = 0.1f;
+// How far inside a sphere trigger the bounds of a collider must lie to count as held whole.
+constexpr float kEngulfMargin = 0.01f;
+
+inline btVector3 toBt(const glm::vec3& v) {
+  return {v.x, v.y, v.z};
+}
+inline glm::vec3 toGl(const btVector3& v) {
+  return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion toBt(const glm::quat& q) {
+  return {q.x, q.y, q.z, q.w};
+}
+inline glm::quat toGl(const btQuaternion& q) {
+  return glm::quat(q.w(), q.x(), q.y(), q.z());
+}
+inline btTransform pose(const glm::vec3& p, const glm::quat& q) {
+  return btTransform(toBt(q), toBt(p));
+}
+inline btTransform offset(const glm::vec3& v) {
+  return btTransform(btQuaternion::getIdentity(), toBt(v));
+}
+
+enum class Motion : std::uint8_t {
+  Static,   // never moves by itself; updated by hand when its Transform changes
+  Moving,   // kinematic: follows its Transform, pushes dynamic bodies
+  Dynamic,  // simulated
+  Parked,   // a dynamic body at rest, held as a static object until woken
+};
+
+struct Entity;
+struct Part;
+struct Body;
+
+// The user pointer of every collision object of the world: what the pair filter, the near-phase
+// shortcut and the contact scan need to know without touching game objects.
+// What the near phase reads of every pair comes first, in one cache line.
+struct Proxy {
+  btVector3 boundsLo{0, 0, 0}, boundsHi{0, 0, 0};  // a trigger's real bounds (its broadphase box has slack)
+  std::uint32_t movedStep = 0;  // the step whose collision test first sees the current pose
+  int layer = 0;
+  Motion motion = Motion::Static;
+  bool trigger = false;
+  bool sphere = false;  // a sphere trigger: its bounds are its ball's
+  bool ghost = false;   // a body without solid colliders: it collides with nothing
+  bool fresh = false;   // it has a pair the near phase has not seen yet
+  bool listed = false;  // in the dispatcher's list of proxies to visit
+  Entity* entity = nullptr;
+  Part* part = nullptr;                      // a standalone collider
+  Body* body = nullptr;                      // or a rigidbody
+  std::vector<btBroadphaseProxy*> partners;  // kept by the pair cache
+};
+
+// A collider as the contact bookkeeping knows it. It outlives the collider's registration while
+// contacts still need their exit, and is only freed between steps.
+struct ColliderRec {
+  Collider* collider = nullptr;
+  std::uint64_t id = 0;
+  bool registered = false;
+  bool destroyed = false;  // the collider's memory is going away: never touch it again
+  bool garbage = false;
+  std::size_t slot = 0;  // in the world's list of records
+  std::vector<std::uint32_t> pairs;
+};
+
+// One collider's shape in the frame of its collision object.
+struct ShapeInfo {
+  Collider::Shape kind = Collider::Shape::Box;
+  glm::vec3 offset{0.0f};  // scaled center, in the object's rotated frame
+  glm::vec3 half{0.5f};
+  float radius = 0.5f;
+  btTransform local = btTransform::getIdentity();  // relative to the collision object
+};
+
+// A collider with its own collision object: every trigger, and solid colliders without a body.
+struct Part {
+  Proxy proxy;
+  Collider* collider = nullptr;
+  ColliderRec* rec = nullptr;  // the collider's contact record, valid while the part exists
+  ShapeInfo info;
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btCollisionObject> object;     // a btRigidBody of mass 0 for solids
+  btVector3 filedLo{0, 0, 0}, filedHi{0, 0, 0};  // a trigger's box in the broadphase
+  int stillSteps = 0;
+  int movingIndex = -1;
+};
+
+// A Rigidbody with the object's solid colliders as its shape.
+struct Body {
+  Proxy proxy;
+  Rigidbody* rb = nullptr;
+  std::vector<Collider*> children;
+  std::vector<ColliderRec*> recs;  // the children's contact records
+  std::vector<ShapeInfo> infos;
+  std::vector<std::unique_ptr<btCollisionShape>> shapes;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btRigidBody> object;
+  glm::vec3 com{0.0f};  // centre of mass in the object's (scaled, unrotated) frame
+  float mass = 1.0f;
+  btVector3 inertia{1, 1, 1};
+  int awakeIndex = -1;
+};
+
+// Everything physical on one GameObject.
+struct Entity {
+  GameObject* go = nullptr;
+  Transform* tf = nullptr;
+  std::vector<Collider*> colliders;
+  Rigidbody* rb = nullptr;
+  std::vector<std::unique_ptr<Part>> parts;
+  std::unique_ptr<Body> body;
+  glm::vec3 scale{1.0f};
+  int layer = 0;
+  int index = -1;            // in the watch list
+  bool dirty = false;        // rebuild before the next step
+  bool wakeOnBuild = false;  // the rebuild is a real change (not just a new layer matrix)
+  bool commanded = false;    // forces, velocities or sleep commands wait
+};
+
+enum class ContactState : std::uint8_t { Free, Live, ExitQueued, Dead };
+
+struct Contact {
+  ColliderRec* a = nullptr;
+  ColliderRec* b = nullptr;
+  std::uint32_t seen = 0;
+  ContactState state = ContactState::Free;
+  bool entered = false;
+};
+
+enum class EventKind : std::uint8_t { Enter, Stay, Exit };
+
+struct Event {
+  EventKind kind;
+  std::uint32_t slot;
+};
+
+// The per-step version check reads only this flat list and the Transforms it points to.
+struct Watch {
+  const Transform* tf;
+  std::uint32_t synced;
+  Entity* entity;
+};
+
+inline Proxy* proxyOf(const btCollisionObject* o) {
+  return static_cast<Proxy*>(o->getUserPointer());
+}
+// The proxies whose pairs the next collision test must visit: those that moved (by movedStep) or
+// got a new pair. A pair whose two sides did neither is left alone, which costs nothing at all.
+struct VisitList {
+  std::vector<Proxy*> proxies;
+  void add(Proxy& p) {
+    if (p.listed) return;
+    p.listed = true;
+    proxies.push_back(&p);
+  }
+  void moved(Proxy& p, std::uint32_t when) {
+    p.movedStep = when;
+    add(p);
+  }
+  void fresh(Proxy& p) {
+    p.fresh = true;
+    add(p);
+  }
+  // The proxy is going away.
+  void drop(Proxy& p) {
+    if (!p.listed) return;
+    std::erase(proxies, &p);
+    p.listed = false;
+  }
+};
+
+inline Proxy* proxyOf(const btBroadphaseProxy* p) {
+  return proxyOf(static_cast<const btCollisionObject*>(p->m_clientObject));
+}
+
+struct PairFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+// Bullet's hashed pair cache, plus each proxy's partner list: removing a proxy then costs its own
+// pairs instead of a walk over every pair of the world.
+class PairCache : public btHashedOverlappingPairCache {
+ public:
+  VisitList* visits = nullptr;
+  btBroadphasePair* addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) override;
+  void* removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b, btDispatcher* d) override;
+  void removeOverlappingPairsContainingProxy(btBroadphaseProxy* p, btDispatcher* d) override;
+  void cleanProxyFromPairs(btBroadphaseProxy* p, btDispatcher* d) override;
+};
+
+// Picks the trigger sphere-box test for pairs with a trigger, the general one (`general`) else.
+struct TriggerSphereBoxFunc : btCollisionAlgorithmCreateFunc {
+  btCollisionAlgorithmCreateFunc* general = nullptr;
+  btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                 const btCollisionObjectWrapper* a,
+                                                 const btCollisionObjectWrapper* b) override;
+};
+
+class Dispatcher : public btCollisionDispatcher {
+ public:
+  explicit Dispatcher(btCollisionConfiguration* c) : btCollisionDispatcher(c) {
+    setNearCallback(&nearCallback);
+    sphereBox_.general = c->getCollisionAlgorithmCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE);
+    boxSphere_.general = c->getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE);
+    boxSphere_.m_swapped = true;
+    registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox_);
+    registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere_);
+  }
+  std::uint32_t step = 0;
+  VisitList* visits = nullptr;
+  const std::vector<Body*>* awake = nullptr;  // dynamic bodies: they move every step
+
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+  void dispatchAllCollisionPairs(btOverlappingPairCache* cache, const btDispatcherInfo& info,
+                                 btDispatcher* dispatcher) override;
+
+ private:
+  static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info);
+  btManifoldArray& manifoldsOf(btBroadphasePair& pair);
+  bool manifoldTouches(btBroadphasePair& pair);
+  void visit(btOverlappingPairCache& cache, btBroadphaseProxy* bp, const btDispatcherInfo& info);
+  btManifoldArray scratch;
+  TriggerSphereBoxFunc sphereBox_, boxSphere_;
+};
+
+}  // namespace physics_detail
+
+// Only the physics sources see this header, so its types are used unqualified there.
+using namespace physics_detail;
+
+struct PhysicsWorld::Impl {
+  btDefaultCollisionConfiguration config;
+  Dispatcher dispatcher{&config};
+  PairCache pairCache;
+  btDbvtBroadphase broadphase{&pairCache};
+  btSequentialImpulseConstraintSolver solver;
+  PairFilter filter;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+  std::unordered_map<const GameObject*, std::unique_ptr<Entity>> byObject;
+  std::vector<Watch> watch;  // one per entity
+  std::vector<Entity*> dirty;
+  std::vector<Entity*> commanded;
+  std::vector<Body*> awake;
+  std::vector<Part*> moving;
+  std::vector<btVector3> wakeBoxes;  // pairs of min/max corners around which sleepers wake
+  std::vector<Body*> toWake;
+  std::uint32_t step = 1;
+  std::uint64_t layerGeneration = PhysicsLayers::generation();
+  float fixedDt = 0.02f;
+
+  std::vector<Contact> contacts;
+  std::vector<std::uint32_t> freeContacts;
+  std::vector<std::uint32_t> active;
+  PairIndex contactIndex;
+  std::vector<Event> events;
+  std::vector<std::unique_ptr<ColliderRec>> recs;  // owner of every record
+  std::vector<ColliderRec*> garbage;               // idle records, freed between steps
+  VisitList visits;
+
+  Impl();
+  ~Impl();
+
+  // ---- entities ----
+
+  Entity* find(const GameObject* g) {
+    auto it = byObject.find(g);
+    return it == byObject.end() ? nullptr : it->second.get();
+  }
+
+  Entity& entityFor(GameObject* g);
+
+  void synced(Entity& e) { watch[static_cast<std::size_t>(e.index)].synced = e.tf->version(); }
+
+  void markDirty(Entity& e, bool wake) {
+    e.wakeOnBuild = e.wakeOnBuild || wake;
+    if (e.dirty) return;
+    e.dirty = true;
+    dirty.push_back(&e);
+  }
+
+  void markCommanded(Entity& e) {
+    if (e.commanded) return;
+    e.commanded = true;
+    commanded.push_back(&e);
+  }
+
+  void freeEntity(Entity* e);
+  void releaseIfEmpty(Entity* e);
+
+  // ---- bullet objects ----
+
+  void attachLoose(btCollisionObject& o);
+  void fileTrigger(Part& p);
+  void detachLoose(btCollisionObject& o);
+  void rememberBounds(const btCollisionObject& o);
+  void removePart(Part& p, bool wakeNeighbours);
+  void destroyObjects(Entity& e, bool wakeNeighbours);
+  void removeMoving(Part* p);
+  void addBody(Body& b);
+  void removeBody(Body& b);
+  void setMotion(Body& b, Motion m);
+  void park(Body& b);
+  void unpark(Body& b, bool wakeNeighbours);
+  void applyBodyProps(Body& b);
+  int validLayer(const GameObject& g);
+  std::unique_ptr<Part> makePart(Entity& e, Collider* c, const btTransform& objectPose);
+  void makeBody(Entity& e, const std::vector<Collider*>& solids, const btTransform& objectPose, Motion motion,
+                const btVector3& v, const btVector3& w);
+  void build(Entity& e);
+
+  // ---- the step ----
+
+  void flushDirty();
+  void placePart(Part& p, const btTransform& objectPose, std::uint32_t when);
+  bool resizeTriggers(Entity& e);
+  void follow(Entity& e);
+  void demoteStill();
+  void wakeSleepersNearChanges();
+  void applyCommands(float dt);
+  void writeBack();
+  void parkSleepers();
+
+  // ---- contacts ----
+
+  static bool gone(const ColliderRec* r) {
+    return !r->registered || r->destroyed || r->collider->isDestroyRequested() ||
+           r->collider->gameObject()->isDestroyRequested();
+  }
+
+  static Collider* colliderOf(const Proxy& p, int index) {
+    if (p.part) return p.part->collider;
+    const Body& b = *p.body;
+    if (b.children.empty()) return nullptr;
+    if (!b.compound) return b.children[0];
+    return index >= 0 && index < static_cast<int>(b.children.size())
+               ? b.children[static_cast<std::size_t>(index)]
+               : nullptr;
+  }
+
+  static ColliderRec* recOf(const Proxy& p, int index) {
+    if (p.part) return p.part->rec;
+    const Body& b = *p.body;
+    if (b.recs.empty()) return nullptr;
+    if (!b.compound) return b.recs[0];
+    return index >= 0 && index < static_cast<int>(b.recs.size()) ? b.recs[static_cast<std::size_t>(index)]
+                                                                 : nullptr;
+  }
+
+  static float speedOf(const Body& b) {
+    const btRigidBody& o = *b.object;
+    return std::max(o.getLinearVelocity().length(), o.getAngularVelocity().length());
+  }
+
+  bool wakes(const Proxy& p) const;
+  void compactContacts();
+  void dropRecIfIdle(ColliderRec* r);
+  void kill(std::uint32_t slot);
+  void queueExit(std::uint32_t slot);
+  void touch(ColliderRec* ra, ColliderRec* rb);
+  void scanContacts();
+  void send(EventKind kind, ColliderRec* self, ColliderRec* other);
+  void deliver(const Event& ev);
+  void dispatchEvents();
+  void colliderDestroyed(ColliderRec* r);
+  void runStep(float dt);
+};
+
+}  // namespace engine
