@@ -54,7 +54,8 @@ constexpr const char* kReportFile = "/tmp/match-report.json";
 constexpr int kWidth = 960;
 constexpr int kHeight = 540;
 // The graphics setting of a page that has stored none: software WebGL (a machine without a GPU, the
-// headless test browser) cannot draw the full look at a useful rate.
+// headless test browser) cannot draw the full look at a useful rate, and "auto" climbs back into the
+// shadowed steps on a light screen (the results board) and pays for it on the next heavy one.
 constexpr engine::GraphicsMode kDefaultGraphics = engine::GraphicsMode::Low;
 
 // The SQLite file lives in the IndexedDB-backed folder; every save that reaches the file is copied to
