@@ -19,11 +19,10 @@
 #include "frontend/PerformanceSet.h"
 
 namespace app {
-namespace {
 
 using namespace engine;
 
-void feed(InputSystem& input, const WindowEvent& ev) {
+void feedInput(InputSystem& input, const WindowEvent& ev) {
   switch (ev.type) {
     case WindowEvent::Type::PointerDown:
       input.pointerDown(ev.pointerId, {ev.x, ev.y});
@@ -57,6 +56,8 @@ void feed(InputSystem& input, const WindowEvent& ev) {
       break;
   }
 }
+
+namespace {
 
 std::string screenshotName() {
   std::time_t now = std::time(nullptr);
@@ -204,7 +205,7 @@ int runWindowed(Engine& engine, const Options& o, const std::atomic<bool>& stop,
       }
       if (ev.type == WindowEvent::Type::KeyDown && ev.key == Key::F12 && !ev.repeat) screenshotNow = true;
       if (recorder) record(*recorder, ev, engine.clock().unscaledTime);
-      feed(input, ev);
+      feedInput(input, ev);
     });
     if (script) script->beforeFrame(engine.clock().unscaledTime);
     auto now = std::chrono::steady_clock::now();

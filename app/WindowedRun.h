@@ -8,6 +8,8 @@
 
 namespace engine {
 class Engine;
+class InputSystem;
+struct WindowEvent;
 struct RenderStats;
 }  // namespace engine
 
@@ -16,9 +18,9 @@ namespace app {
 class InputRecorder;
 class ScriptPlayer;
 
-// Opens the window and runs the frame loop on real time until the window closes, Ctrl-C, or a
-// requested screenshot is written. A script (when given) is played before each frame; a recorder
-// (when given) is told the player's pointer and key events. Returns the process exit status.
+// Hands one window event to the game's input.
+void feedInput(engine::InputSystem& input, const engine::WindowEvent& event);
+
 // The mean of a stretch of frames for --stats: wall time, and the processor time of the game's
 // thread and of the whole process (the software rasteriser's threads included) per frame.
 struct FrameTimes {
@@ -35,6 +37,9 @@ std::string frameStatsLine(const FrameTimes& times, const engine::RenderStats& s
 double threadCpuSeconds();
 double processCpuSeconds();
 
+// Opens the window and runs the frame loop on real time until the window closes, Ctrl-C, or a
+// requested screenshot is written. A script (when given) is played before each frame; a recorder
+// (when given) is told the player's pointer and key events. Returns the process exit status.
 int runWindowed(engine::Engine& engine, const Options& options, const std::atomic<bool>& stop,
                 ScriptPlayer* script = nullptr, InputRecorder* recorder = nullptr);
 

@@ -1,7 +1,26 @@
 # gobble_module(NAME DIR DEPS...): a static library of every .cpp under DIR; an interface library when
 # DIR holds no sources yet. Sources are globbed so adding a file needs no edit here.
+# A source named X.web.cpp takes the place of X.cpp in the browser build and is left out of the desktop's.
+function(gobble_platform_sources out)
+  set(kept)
+  foreach(file ${ARGN})
+    if(file MATCHES "\\.web\\.cpp$")
+      if(EMSCRIPTEN)
+        list(APPEND kept ${file})
+      endif()
+    else()
+      string(REGEX REPLACE "\\.cpp$" ".web.cpp" twin ${file})
+      if(NOT (EMSCRIPTEN AND EXISTS ${twin}))
+        list(APPEND kept ${file})
+      endif()
+    endif()
+  endforeach()
+  set(${out} ${kept} PARENT_SCOPE)
+endfunction()
+
 function(gobble_module name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  gobble_platform_sources(sources ${sources})
   if(sources)
     add_library(${name} STATIC ${sources})
     target_link_libraries(${name} PUBLIC ${ARGN})

@@ -195,6 +195,8 @@ void buildCityScene() {
     scaller->popupRect = engine::ui::RectTransform::of(dialog->gameObject());
   scaller->webGLMenu = webMenu;
   scaller->settingsButton = settingsButton->gameObject();
+  scaller->shopMenu = side.shop;
+  scaller->shopButton = side.shopButton;
   frontend::buildRateMenu(menus);
 
   frontend::TopMenuLinks links;

@@ -63,7 +63,7 @@ SidePanels buildSidePanels(engine::Transform* menus, const frontend::MainMenuPar
   engine::Handle<frontend::SkinMenu> colourRef(colours.menu);
   out.skinLink = GameObject::create("TexturedSkinLink")->addComponent<TexturedSkinLink>();
   engine::Handle<frontend::MapMenu> mapRef(maps.menu);
-  frontend::buildMenuShortcuts(
+  frontend::MenuShortcuts shortcuts = frontend::buildMenuShortcuts(
       mainMenu.menu->transform(),
       [shopRef] {
         if (frontend::ShopMenu* s = shopRef.get()) s->OpenMenu();
@@ -74,6 +74,7 @@ SidePanels buildSidePanels(engine::Transform* menus, const frontend::MainMenuPar
       [mapRef] {
         if (frontend::MapMenu* m = mapRef.get()) m->OpenMenu();
       });
+  if (shortcuts.shop) out.shopButton = shortcuts.shop->gameObject();
   out.upgrades = GameObject::create("CityUpgrades")->addComponent<CityUpgrades>();
   return out;
 }

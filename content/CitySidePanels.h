@@ -11,6 +11,7 @@ class CityUpgrades;
 struct SidePanels {
   static constexpr int skinCount = 16;
   engine::GameObject* shop = nullptr;
+  engine::GameObject* shopButton = nullptr;  // the main menu's 商店
   engine::GameObject* maps = nullptr;
   engine::GameObject* colours = nullptr;
   engine::GameObject* skinShop = nullptr;

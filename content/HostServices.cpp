@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/Platform.h"
 #include "frontend/LoadingManager.h"
 #include "frontend/LoadingShow.h"
 #include "frontend/LoadingWidgets.h"
@@ -16,7 +17,11 @@ void addHostServices() {
   engine::GameObject* bridge = engine::GameObject::create("Constant");
   // Test mode off: desktop builds answer from the bridge's configured values (advisory shown, rewarded
   // videos complete at once); on the android profile the host stand-in answers.
-  bridge->addComponent<services::Constant>()->isTest = false;
+  auto* constant = bridge->addComponent<services::Constant>();
+  constant->isTest = false;
+  // A web build has no host kit and so no distribution channel to report: the bridge answers "none",
+  // which neither waits on the advisory nor offers a channel's buttons.
+  if (engine::Platform::isWeb()) constant->sChannel = "none";
 
   // The host addresses the receiver by this object name.
   if (!e.findObjectOfType<services::RewardNode>(true))

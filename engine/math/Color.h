@@ -17,6 +17,10 @@ struct Color {
   float b = 0.0f;
   float a = 0.0f;
 
+  Color() = default;
+  // Spelled out (not left to aggregate initialisation) so that Color(r, g, b, a) compiles everywhere.
+  constexpr Color(float red, float green, float blue, float alpha) : r(red), g(green), b(blue), a(alpha) {}
+
   static const Color white;
   static const Color black;
   static const Color clear;

@@ -18,6 +18,11 @@ namespace engine {
 namespace {
 
 bool xdgOpen(const std::string& url) {
+#ifdef __EMSCRIPTEN__
+  // The browser has no programs to start; whatever the profile, the page opens the link.
+  WebPage::windowOpen(url);
+  return true;
+#else
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   // The opener must not read the game's terminal.
@@ -40,6 +45,7 @@ bool xdgOpen(const std::string& url) {
     }
   }).detach();
   return true;
+#endif
 }
 
 struct LinkState {

@@ -2,6 +2,11 @@
 
 #include "engine/core/Log.h"
 
+#ifdef __EMSCRIPTEN__
+// The hosting page's function, reached through web/library.js.
+extern "C" void gobble_window_open(const char* url);
+#endif
+
 namespace engine {
 namespace {
 
@@ -15,6 +20,9 @@ std::vector<std::string>& recorded() {
 void WebPage::windowOpen(const std::string& url) {
   recorded().push_back(url);
   Log::info("windowOpen(\"" + url + "\")");
+#ifdef __EMSCRIPTEN__
+  gobble_window_open(url.c_str());
+#endif
 }
 
 const std::vector<std::string>& WebPage::calls() {

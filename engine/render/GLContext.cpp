@@ -42,6 +42,12 @@ void* GLContext::handle() {
 
 bool GLContext::checkErrors(std::string_view where) {
   if (!current()) return true;
+#ifdef __EMSCRIPTEN__
+  // In WebGL each question waits for the GPU to finish every command sent so far, which would make each
+  // frame wait for its own drawing; the browser's console names WebGL errors by itself. Only the
+  // start-up checks ask.
+  if (where.size() < 4 || where.substr(where.size() - 4) != "init") return true;
+#endif
   static std::mutex mutex;
   static std::set<std::pair<std::string, GLenum>> reported;
   bool clean = true;

@@ -52,6 +52,8 @@ uniform float uPitDepth;
 float shadowAt(vec4 lp) {
   vec3 p = lp.xyz / lp.w * 0.5 + 0.5;
   if (p.z >= 1.0) return 1.0;
+  // Outside the map nothing is in shadow (WebGL 2 has no border colour to say so).
+  if (any(lessThan(p.xy, vec2(0.0))) || any(greaterThan(p.xy, vec2(1.0)))) return 1.0;
   vec2 o = uShadowTexel * 0.75;
   float s = texture(uShadowMap, vec3(p.xy + vec2(-o.x, -o.y), p.z));
   s += texture(uShadowMap, vec3(p.xy + vec2(o.x, -o.y), p.z));

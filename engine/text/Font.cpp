@@ -1,6 +1,8 @@
 #include "engine/text/Font.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -99,6 +101,13 @@ float Font::lineHeight(int px) {
 
 std::filesystem::path Font::findFile(const std::string& pattern, int* faceIndex) {
   std::filesystem::path out;
+#ifdef __EMSCRIPTEN__
+  // The page packs one font, which has the Chinese glyphs; there is no font configuration to ask.
+  (void)pattern;
+  if (faceIndex) *faceIndex = 0;
+  out = "/fonts/wqy-microhei.ttc";
+  return out;
+#else
   if (!FcInit()) return out;
   FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
   if (!pat) return out;
@@ -115,6 +124,7 @@ std::filesystem::path Font::findFile(const std::string& pattern, int* faceIndex)
   }
   FcPatternDestroy(pat);
   return out;
+#endif
 }
 
 Font* Font::shared() {
