@@ -191,20 +191,20 @@ struct PartPoses {
 void fillTargets(SnakeController& snake, const Transform* r, const RootPose& pose, PartPoses poses) {
   std::vector<Vec3>& targetPositions = snake.targetPositions;
   const auto& bodyParts = snake.bodyParts;
-  targetPositions.clear();
+  targetPositions.resize(bodyParts.size());
   poses.positions.resize(bodyParts.size());
   poses.rotations.resize(bodyParts.size());
   const float spacing = snake.snakeStateManager ? snake.snakeStateManager->bodyPartDistance : 0.0f;
   const Transform* previous = nullptr;
   for (std::size_t i = 0; i < bodyParts.size(); ++i) {
     if (i == 0) {
-      targetPositions.push_back(snake.transform()->position());
+      targetPositions[i] = snake.transform()->position();
     } else if (previous && previous->parent() == r) {
-      targetPositions.push_back(poses.positions[i - 1] - MathUtil::forward(poses.rotations[i - 1]) * spacing);
+      targetPositions[i] = poses.positions[i - 1] - MathUtil::forward(poses.rotations[i - 1]) * spacing;
     } else if (previous) {
-      targetPositions.push_back(previous->position() - previous->forward() * spacing);
+      targetPositions[i] = previous->position() - previous->forward() * spacing;
     } else {
-      targetPositions.push_back(targetPositions.back());
+      targetPositions[i] = targetPositions[i - 1];
     }
     GameObject* part = bodyParts[i].peek();
     previous = part ? part->transform() : nullptr;
