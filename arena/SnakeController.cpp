@@ -1,6 +1,7 @@
 #include "arena/SnakeController.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "arena/ArenaLayers.h"
 #include "arena/FXManager.h"
@@ -158,12 +159,20 @@ struct RootPose {
   Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
   Quat inverseRotation{1.0f, 0.0f, 0.0f, 0.0f};
 
-  explicit RootPose(const Transform* root) {
+  RootPose(const Transform* root, SnakeRootInverse& cache) {
     if (!root) return;
     toWorld = root->localToWorldMatrix();
-    toLocal = glm::inverse(toWorld);
     rotation = root->rotation();
-    inverseRotation = glm::inverse(rotation);
+    if (!cache.valid || std::memcmp(&cache.toWorld, &toWorld, sizeof toWorld) != 0 ||
+        std::memcmp(&cache.rotation, &rotation, sizeof rotation) != 0) {
+      cache.toWorld = toWorld;
+      cache.rotation = rotation;
+      cache.toLocal = glm::inverse(toWorld);
+      cache.inverseRotation = glm::inverse(rotation);
+      cache.valid = true;
+    }
+    toLocal = cache.toLocal;
+    inverseRotation = cache.inverseRotation;
   }
   Vec3 position(const Transform* t) const { return Vec3(toWorld * glm::vec4(t->localPosition(), 1.0f)); }
   Quat rotationOf(const Transform* t) const { return rotation * t->localRotation(); }
@@ -182,20 +191,20 @@ struct PartPoses {
 void fillTargets(SnakeController& snake, const Transform* r, const RootPose& pose, PartPoses poses) {
   std::vector<Vec3>& targetPositions = snake.targetPositions;
   const auto& bodyParts = snake.bodyParts;
-  targetPositions.clear();
+  targetPositions.resize(bodyParts.size());
   poses.positions.resize(bodyParts.size());
   poses.rotations.resize(bodyParts.size());
   const float spacing = snake.snakeStateManager ? snake.snakeStateManager->bodyPartDistance : 0.0f;
   const Transform* previous = nullptr;
   for (std::size_t i = 0; i < bodyParts.size(); ++i) {
     if (i == 0) {
-      targetPositions.push_back(snake.transform()->position());
+      targetPositions[i] = snake.transform()->position();
     } else if (previous && previous->parent() == r) {
-      targetPositions.push_back(poses.positions[i - 1] - MathUtil::forward(poses.rotations[i - 1]) * spacing);
+      targetPositions[i] = poses.positions[i - 1] - MathUtil::forward(poses.rotations[i - 1]) * spacing;
     } else if (previous) {
-      targetPositions.push_back(previous->position() - previous->forward() * spacing);
+      targetPositions[i] = previous->position() - previous->forward() * spacing;
     } else {
-      targetPositions.push_back(targetPositions.back());
+      targetPositions[i] = targetPositions[i - 1];
     }
     GameObject* part = bodyParts[i].peek();
     previous = part ? part->transform() : nullptr;
@@ -210,13 +219,13 @@ void fillTargets(SnakeController& snake, const Transform* r, const RootPose& pos
 
 void SnakeController::UpdateTargetPositions() {
   const Transform* r = root();
-  fillTargets(*this, r, RootPose(r), {partPositions_, partRotations_});
+  fillTargets(*this, r, RootPose(r, rootInverse_), {partPositions_, partRotations_});
 }
 
 void SnakeController::UpdateBodyParts() {
   // The targets and poses are taken before any segment moves, so one reading serves both passes.
   const Transform* r = root();
-  const RootPose pose(r);
+  const RootPose pose(r, rootInverse_);
   fillTargets(*this, r, pose, {partPositions_, partRotations_});
   const SnakeStateManager* state = snakeStateManager.get();
   if (!state) return;

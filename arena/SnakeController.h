@@ -25,6 +25,16 @@ class FXManager;
 //
 // The snake's root holds the head (first child) and, as further children, the segments in no
 // particular order; `bodyParts` alone records their order from the head to the tail.
+// The snake root's world matrix and rotation with their inverses: the root seldom moves, so the
+// inverses are worked out again only when its pose differs bit for bit.
+struct SnakeRootInverse {
+  engine::Mat4 toWorld{1.0f};
+  engine::Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  engine::Mat4 toLocal{1.0f};
+  engine::Quat inverseRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  bool valid = false;
+};
+
 class SnakeController : public engine::Component {
  public:
   // Seconds of game time between movement steps: one step per frame at common frame rates.
@@ -86,6 +96,7 @@ class SnakeController : public engine::Component {
   // World poses of the segments as the targets were taken, reused by the step that moves them.
   std::vector<engine::Vec3> partPositions_;
   std::vector<engine::Quat> partRotations_;
+  SnakeRootInverse rootInverse_;
 };
 
 }  // namespace arena

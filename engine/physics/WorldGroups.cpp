@@ -77,12 +77,13 @@ void PhysicsWorld::Impl::queue(Group& g) {
 // A member's pose in the frame of the group's collision object. For the root's own colliders and
 // its direct children it is built from local values alone, so it stays bit for bit the same while
 // the root moves and the child poses need no update.
-btTransform PhysicsWorld::Impl::memberPose(const Part& p, const btTransform& groupPose) const {
+btTransform PhysicsWorld::Impl::memberPose(const Part& p, const btTransform& groupPose,
+                                           const glm::vec3& rootScale) const {
   const Entity& e = *p.proxy.entity;
   const Transform* root = p.group->tf;
   if (e.tf == root) return offset(p.info.offset);
   if (e.tf->parent() == root)
-    return shifted(pose(root->lossyScale() * e.tf->localPosition(), e.tf->localRotation()), p.info.offset);
+    return shifted(pose(rootScale * e.tf->localPosition(), e.tf->localRotation()), p.info.offset);
   return groupPose.inverseTimes(pose(e.tf->position(), e.tf->rotation()) * offset(p.info.offset));
 }
 
@@ -91,12 +92,13 @@ void PhysicsWorld::Impl::rebuildGroup(Group& g) {
   g.compound = std::make_unique<GroupShape>(true, static_cast<int>(g.members.size()));
   g.compound->setUserPointer(&g.proxy);
   const btTransform groupPose = pose(g.tf->position(), g.tf->rotation());
+  const glm::vec3 rootScale = g.tf->lossyScale();
   g.layers = 0;
   g.meets = 0;
   for (std::size_t i = 0; i < g.members.size(); ++i) {
     Part& p = *g.members[i];
     p.groupIndex = static_cast<int>(i);
-    g.compound->addChildShape(memberPose(p, groupPose), p.shape.get());
+    g.compound->addChildShape(memberPose(p, groupPose, rootScale), p.shape.get());
     g.layers |= PhysicsLayers::maskOf(p.proxy.layer);
     g.meets |= PhysicsLayers::collisionMask(p.proxy.layer);
   }
@@ -115,17 +117,27 @@ void PhysicsWorld::Impl::poseGroup(Group& g) {
   const btTransform groupPose = pose(g.tf->position(), g.tf->rotation());
   if (g.moved) {
     bool changed = false;
+    btVector3 boundsLo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+    btVector3 boundsHi(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT);
+    const glm::vec3 rootScale = g.tf->lossyScale();
     for (Part* p : g.members) {
-      const btTransform local = memberPose(*p, groupPose);
+      const btTransform local = memberPose(*p, groupPose, rootScale);
       const btTransform& now = g.compound->getChildTransform(p->groupIndex);
+      btVector3 lo, hi;
       // Resized members need their bounds in the compound's tree renewed as well.
       if (p->resized || !(local.getOrigin() == now.getOrigin()) || !(local.getBasis() == now.getBasis())) {
-        g.compound->moveChild(p->groupIndex, local, g.membersMove);
+        g.compound->moveChild(p->groupIndex, local, g.membersMove, lo, hi);
         p->resized = false;
         changed = true;
+      } else {
+        g.compound->childAabb(p->groupIndex, lo, hi);
+      }
+      for (int i = 0; i < 3; ++i) {
+        if (boundsLo[i] > lo[i]) boundsLo[i] = lo[i];
+        if (boundsHi[i] < hi[i]) boundsHi[i] = hi[i];
       }
     }
-    if (changed) g.compound->recalculateLocalAabb();
+    if (changed) g.compound->setLocalAabb(boundsLo, boundsHi);
   }
   g.object->setWorldTransform(groupPose);
   g.synced = g.tf->version();

@@ -162,12 +162,13 @@ struct Part {
 class GroupShape : public btCompoundShape {
  public:
   using btCompoundShape::btCompoundShape;
-  void moveChild(int index, const btTransform& t, bool slack) {
+  // Also gives the child's new bounds, so the caller can gather the compound's bounds without a
+  // second pass over every child.
+  void moveChild(int index, const btTransform& t, bool slack, btVector3& lo, btVector3& hi) {
     btCompoundShapeChild& c = m_children[index];
     c.m_transform = t;
-    if (!m_dynamicAabbTree || !c.m_node) return;
-    btVector3 lo, hi;
     c.m_childShape->getAabb(t, lo, hi);
+    if (!m_dynamicAabbTree || !c.m_node) return;
     btDbvtVolume bounds = btDbvtVolume::FromMM(lo, hi);
     if (!slack) {
       m_dynamicAabbTree->update(c.m_node, bounds);
@@ -175,6 +176,16 @@ class GroupShape : public btCompoundShape {
     }
     const btVector3 half = (hi - lo) * 0.5f;
     m_dynamicAabbTree->update(c.m_node, bounds, std::max(kSlackMin, half[half.maxAxis()]));
+  }
+  void childAabb(int index, btVector3& lo, btVector3& hi) const {
+    const btCompoundShapeChild& c = m_children[index];
+    c.m_childShape->getAabb(c.m_transform, lo, hi);
+  }
+  // The compound's bounds from its children's, gathered in child order with the same comparisons
+  // as recalculateLocalAabb, so they come out bit for bit the same.
+  void setLocalAabb(const btVector3& lo, const btVector3& hi) {
+    m_localAabbMin = lo;
+    m_localAabbMax = hi;
   }
 };
 
@@ -438,7 +449,7 @@ struct PhysicsWorld::Impl {
     queue(*p.group);
     p.group->moved = true;
   }
-  btTransform memberPose(const Part& p, const btTransform& groupPose) const;
+  btTransform memberPose(const Part& p, const btTransform& groupPose, const glm::vec3& rootScale) const;
   void rebuildGroup(Group& g);
   void poseGroup(Group& g);
   void syncGroups(bool pose);

@@ -202,15 +202,9 @@ void ParticleSystem::simulate(float dt) {
     if (p.age >= p.lifetime) continue;
     p.velocity += g * dt;
     p.position += p.velocity * dt;
-    float t = p.age / p.lifetime;
-    p.color = settings.colorOverLifetime
-                  ? multiply(p.startColor, Color::lerp(settings.colorAtBirth, settings.colorAtDeath, t))
-                  : p.startColor;
-    p.size = settings.sizeOverLifetime
-                 ? p.startSize * MathUtil::lerp(settings.sizeAtBirth, settings.sizeAtDeath, t)
-                 : p.startSize;
   }
   std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+  lookStale_ = !particles_.empty();
 
   // Emission over this step, after the start delay, cycle by cycle.
   if (playing_ && !emissionDone_) {
@@ -240,6 +234,20 @@ void ParticleSystem::simulate(float dt) {
   if (playing_ && emissionDone_ && particles_.empty()) playing_ = false;
 }
 
+void ParticleSystem::refreshLook() const {
+  if (!lookStale_) return;
+  lookStale_ = false;
+  for (Particle& p : particles_) {
+    float t = p.age / p.lifetime;
+    p.color = settings.colorOverLifetime
+                  ? multiply(p.startColor, Color::lerp(settings.colorAtBirth, settings.colorAtDeath, t))
+                  : p.startColor;
+    p.size = settings.sizeOverLifetime
+                 ? p.startSize * MathUtil::lerp(settings.sizeAtBirth, settings.sizeAtDeath, t)
+                 : p.startSize;
+  }
+}
+
 Mat4 ParticleSystem::simulationToWorld() const {
   if (settings.simulationSpace == ParticleSpace::World || !gameObject()) return Mat4(1.0f);
   return transform()->localToWorldMatrix();
@@ -253,6 +261,7 @@ float ParticleSystem::sizeScale() const {
 Bounds ParticleSystem::bounds() const {
   Vec3 origin = gameObject() ? transform()->position() : Vec3(0.0f);
   if (particles_.empty()) return {origin, Vec3(0.0f)};
+  refreshLook();
   Mat4 m = simulationToWorld();
   float scale = sizeScale();
   Vec3 lo(0.0f), hi(0.0f);

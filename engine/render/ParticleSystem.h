@@ -141,7 +141,10 @@ class ParticleSystem : public Component {
   float time() const { return static_cast<float>(time_); }
 
   std::size_t particleCount() const { return particles_.size(); }
-  const std::vector<Particle>& particles() const { return particles_; }
+  const std::vector<Particle>& particles() const {
+    refreshLook();
+    return particles_;
+  }
 
   std::uint32_t randomSeed() const { return seed_; }
   void setRandomSeed(std::uint32_t seed);
@@ -165,11 +168,15 @@ class ParticleSystem : public Component {
   void emitWindow(double from, double to);
   void emitOne();
   void resetCycle();
+  void refreshLook() const;
 
   RenderScene* scene_ = nullptr;
   std::size_t slot_ = 0;
   bool visible_ = false;
-  std::vector<Particle> particles_;
+  // Colour and size over life are worked out when someone reads the particles (a drawn frame), not
+  // on every step: a run without a view never needs them.
+  mutable std::vector<Particle> particles_;
+  mutable bool lookStale_ = false;
   bool playing_ = false;
   bool paused_ = false;
   bool emissionDone_ = true;
