@@ -339,6 +339,21 @@ class Dispatcher : public btCollisionDispatcher {
   TriggerSphereBoxFunc sphereBox_, boxSphere_;
 };
 
+// Bullet's dynamic tree broadphase with a leaner search for a moved proxy's new partners: the
+// same walk of both trees in the same order (so pairs are made in the same order), testing one
+// fixed box against each node instead of keeping a stack of node pairs. Moved triggers and bodies
+// refile thousands of times a match, and that search is most of their cost.
+class Broadphase : public btDbvtBroadphase {
+ public:
+  using btDbvtBroadphase::btDbvtBroadphase;
+  void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+               btDispatcher* dispatcher) override;
+
+ private:
+  void pairWith(const btDbvtNode* root, const btDbvtNode* leaf);
+  std::vector<const btDbvtNode*> stack_;
+};
+
 }  // namespace physics_detail
 
 // Only the physics sources see this header, so its types are used unqualified there.
@@ -348,7 +363,7 @@ struct PhysicsWorld::Impl {
   btDefaultCollisionConfiguration config;
   Dispatcher dispatcher{&config};
   PairCache pairCache;
-  btDbvtBroadphase broadphase{&pairCache};
+  Broadphase broadphase{&pairCache};
   btSequentialImpulseConstraintSolver solver;
   PairFilter filter;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
