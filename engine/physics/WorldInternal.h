@@ -302,6 +302,26 @@ class PairCache : public btHashedOverlappingPairCache {
   void* removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b, btDispatcher* d) override;
   void removeOverlappingPairsContainingProxy(btBroadphaseProxy* p, btDispatcher* d) override;
   void cleanProxyFromPairs(btBroadphaseProxy* p, btDispatcher* d) override;
+
+  // findPair without the call: the near phase looks up every partner of every moved proxy.
+  btBroadphasePair* lookup(const btBroadphaseProxy* a, const btBroadphaseProxy* b) {
+    if (a->m_uniqueId > b->m_uniqueId) std::swap(a, b);
+    const int id0 = a->getUid(), id1 = b->getUid();
+    btBroadphasePairArray& pairs = getOverlappingPairArray();
+    // Bullet's hash of the two ids, masked to the table as its own lookup does.
+    unsigned int key = static_cast<unsigned int>(id0) | (static_cast<unsigned int>(id1) << 16);
+    key += ~(key << 15);
+    key ^= (key >> 10);
+    key += (key << 3);
+    key ^= (key >> 6);
+    key += ~(key << 11);
+    key ^= (key >> 16);
+    const int hash = static_cast<int>(key & static_cast<unsigned int>(pairs.capacity() - 1));
+    if (hash >= m_hashTable.size()) return nullptr;
+    for (int i = m_hashTable[hash]; i != BT_NULL_PAIR; i = m_next[i])
+      if (pairs[i].m_pProxy0->getUid() == id0 && pairs[i].m_pProxy1->getUid() == id1) return &pairs[i];
+    return nullptr;
+  }
 };
 
 // Picks the trigger sphere-box test for pairs with a trigger, the general one (`general`) else.
