@@ -114,8 +114,10 @@ void Broadphase::pairWith(const btDbvtNode* root, const btDbvtNode* leaf) {
   while (depth > 0) {
     const btDbvtNode* n = stack_[--depth];
     if (n->isleaf()) {
+      auto* other = static_cast<btBroadphaseProxy*>(n->data);
+      // The pair filter first, here: most leaves met are ones it turns away.
       if (n != leaf) {
-        m_paircache->addOverlappingPair(static_cast<btBroadphaseProxy*>(n->data), self);
+        if (pairAllowed(*proxyOf(other), *proxyOf(self))) m_paircache->addOverlappingPair(other, self);
         ++m_newpairs;
       }
       continue;
