@@ -313,6 +313,26 @@ class PairCache : public btHashedOverlappingPairCache {
   void* removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b, btDispatcher* d) override;
   void removeOverlappingPairsContainingProxy(btBroadphaseProxy* p, btDispatcher* d) override;
   void cleanProxyFromPairs(btBroadphaseProxy* p, btDispatcher* d) override;
+
+  // findPair without the call: the near phase looks up every partner of every moved proxy.
+  btBroadphasePair* lookup(const btBroadphaseProxy* a, const btBroadphaseProxy* b) {
+    if (a->m_uniqueId > b->m_uniqueId) std::swap(a, b);
+    const int id0 = a->getUid(), id1 = b->getUid();
+    btBroadphasePairArray& pairs = getOverlappingPairArray();
+    // Bullet's hash of the two ids, masked to the table as its own lookup does.
+    unsigned int key = static_cast<unsigned int>(id0) | (static_cast<unsigned int>(id1) << 16);
+    key += ~(key << 15);
+    key ^= (key >> 10);
+    key += (key << 3);
+    key ^= (key >> 6);
+    key += ~(key << 11);
+    key ^= (key >> 16);
+    const int hash = static_cast<int>(key & static_cast<unsigned int>(pairs.capacity() - 1));
+    if (hash >= m_hashTable.size()) return nullptr;
+    for (int i = m_hashTable[hash]; i != BT_NULL_PAIR; i = m_next[i])
+      if (pairs[i].m_pProxy0->getUid() == id0 && pairs[i].m_pProxy1->getUid() == id1) return &pairs[i];
+    return nullptr;
+  }
 };
 
 // Picks the trigger sphere-box test for pairs with a trigger, the general one (`general`) else.
@@ -350,6 +370,21 @@ class Dispatcher : public btCollisionDispatcher {
   TriggerSphereBoxFunc sphereBox_, boxSphere_;
 };
 
+// Bullet's dynamic tree broadphase with a leaner search for a moved proxy's new partners: the
+// same walk of both trees in the same order (so pairs are made in the same order), testing one
+// fixed box against each node instead of keeping a stack of node pairs. Moved triggers and bodies
+// refile thousands of times a match, and that search is most of their cost.
+class Broadphase : public btDbvtBroadphase {
+ public:
+  using btDbvtBroadphase::btDbvtBroadphase;
+  void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+               btDispatcher* dispatcher) override;
+
+ private:
+  void pairWith(const btDbvtNode* root, const btDbvtNode* leaf);
+  std::vector<const btDbvtNode*> stack_;
+};
+
 }  // namespace physics_detail
 
 // Only the physics sources see this header, so its types are used unqualified there.
@@ -359,7 +394,7 @@ struct PhysicsWorld::Impl {
   btDefaultCollisionConfiguration config;
   Dispatcher dispatcher{&config};
   PairCache pairCache;
-  btDbvtBroadphase broadphase{&pairCache};
+  Broadphase broadphase{&pairCache};
   btSequentialImpulseConstraintSolver solver;
   PairFilter filter;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};

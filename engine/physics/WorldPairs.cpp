@@ -79,4 +79,53 @@ void PairCache::cleanProxyFromPairs(btBroadphaseProxy* p, btDispatcher* d) {
     if (btBroadphasePair* pair = findPair(p, other)) cleanOverlappingPair(*pair, d);
 }
 
+// Bullet's update, with its own search of new pairs held back and done here instead. It searches
+// when the proxy left the fixed set or its leaf in the dynamic set was refitted (an update that
+// counts as done).
+void Broadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                         btDispatcher* dispatcher) {
+  auto* p = static_cast<btDbvtProxy*>(proxy);
+  const bool wasFixed = p->stage == STAGECOUNT;
+  const unsigned done = m_updates_done;
+  const bool deferred = m_deferedcollide;
+  m_deferedcollide = true;
+  btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+  m_deferedcollide = deferred;
+  if (deferred || (!wasFixed && m_updates_done == done)) return;
+  pairWith(m_sets[1].m_root, p->leaf);
+  pairWith(m_sets[0].m_root, p->leaf);
+}
+
+// The leaves of the tree under `root` whose boxes meet the leaf's, last child first as Bullet's
+// tree-against-tree walk visits them. Children are tested before they are stacked.
+void Broadphase::pairWith(const btDbvtNode* root, const btDbvtNode* leaf) {
+  const btVector3 lo = leaf->volume.Mins(), hi = leaf->volume.Maxs();
+  const auto meets = [&](const btDbvtNode* n) {
+    const btVector3& a = n->volume.Mins();
+    const btVector3& b = n->volume.Maxs();
+    return a.x() <= hi.x() && b.x() >= lo.x() && a.y() <= hi.y() && b.y() >= lo.y() && a.z() <= hi.z() &&
+           b.z() >= lo.z();
+  };
+  if (!root || !meets(root)) return;
+  auto* self = static_cast<btBroadphaseProxy*>(leaf->data);
+  if (stack_.size() < 64) stack_.resize(64);
+  std::size_t depth = 0;
+  stack_[depth++] = root;
+  while (depth > 0) {
+    const btDbvtNode* n = stack_[--depth];
+    if (n->isleaf()) {
+      auto* other = static_cast<btBroadphaseProxy*>(n->data);
+      // The pair filter first, here: most leaves met are ones it turns away.
+      if (n != leaf) {
+        if (pairAllowed(*proxyOf(other), *proxyOf(self))) m_paircache->addOverlappingPair(other, self);
+        ++m_newpairs;
+      }
+      continue;
+    }
+    if (depth + 2 > stack_.size()) stack_.resize(stack_.size() * 2);
+    if (meets(n->childs[0])) stack_[depth++] = n->childs[0];
+    if (meets(n->childs[1])) stack_[depth++] = n->childs[1];
+  }
+}
+
 }  // namespace engine
