@@ -282,6 +282,9 @@ TEST_F(MixerAudioBackendTest, PauseSeekAndRetuneWhilePausedHoldTheVoice) {
 
   b->setPaused(v, true);
   EXPECT_TRUE(b->isPaused(v));
+  // The position is read once the device has mixed a round without the voice: on a loaded machine
+  // the read right after the pause can race the mix already under way.
+  ASSERT_TRUE(waitWraps(*b, clock, 1));
   double held = b->position(v);
   ASSERT_TRUE(waitWraps(*b, clock, 2));
   EXPECT_EQ(b->position(v), held);
