@@ -5,9 +5,12 @@
 #include <exception>
 
 #include "engine/core/Log.h"
+#include "engine/net/HttpRules.h"
 
 namespace engine {
 namespace {
+
+using namespace http_detail;
 
 bool initCurl() {
   // curl_global_init is not thread-safe; a function-local static runs it once, before the first client.
@@ -17,64 +20,6 @@ bool initCurl() {
 
 CURLM* asMulti(void* p) {
   return static_cast<CURLM*>(p);
-}
-
-char lower(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool isAlpha(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-bool isDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
-// The scheme of an absolute address, lower-cased; empty when the text does not start with one.
-std::string schemeOf(const std::string& url) {
-  if (url.empty() || !isAlpha(url[0])) return {};
-  for (std::size_t i = 1; i < url.size(); ++i) {
-    const char c = url[i];
-    if (c == ':') {
-      std::string scheme = url.substr(0, i);
-      for (char& s : scheme) s = lower(s);
-      return scheme;
-    }
-    if (!isAlpha(c) && !isDigit(c) && c != '+' && c != '-' && c != '.') return {};
-  }
-  return {};
-}
-
-// The address as it may appear in the log: no user name or password, no query (tokens live there).
-std::string loggable(const std::string& url) {
-  std::string out = url;
-  const std::size_t cut = out.find_first_of("?#");
-  if (cut != std::string::npos) out.erase(cut);
-  const std::size_t start = out.find("://");
-  if (start != std::string::npos) {
-    const std::size_t authority = start + 3;
-    const std::size_t end = out.find('/', authority);
-    const std::size_t at = out.rfind('@', end == std::string::npos ? out.size() : end);
-    if (at != std::string::npos && at >= authority) out.erase(authority, at + 1 - authority);
-  }
-  return out;
-}
-
-std::string formEscape(const std::string& text) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(text.size());
-  for (const char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (isAlpha(ch) || isDigit(ch) || ch == '-' || ch == '.' || ch == '_' || ch == '~') {
-      out += ch;
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 0x0F];
-    }
-  }
-  return out;
 }
 
 }  // namespace
@@ -123,27 +68,6 @@ HttpClient::~HttpClient() {
   if (multi_ != nullptr) curl_multi_cleanup(asMulti(multi_));
 }
 
-HttpClient& HttpClient::shared() {
-  static HttpClient client;
-  return client;
-}
-
-RequestId HttpClient::get(const std::string& url, Callback callback, const HttpOptions& options) {
-  return start(url, "GET", {}, std::move(callback), options);
-}
-
-RequestId HttpClient::postForm(const std::string& url, const FormFields& fields, Callback callback,
-                               const HttpOptions& options) {
-  std::string body;
-  for (const auto& [name, value] : fields) {
-    if (!body.empty()) body += '&';
-    body += formEscape(name);
-    body += '=';
-    body += formEscape(value);
-  }
-  return start(url, "POST", std::move(body), std::move(callback), options);
-}
-
 RequestId HttpClient::start(const std::string& url, std::string method, std::string body, Callback callback,
                             const HttpOptions& options) {
   const RequestId id = nextId_++;
@@ -159,22 +83,9 @@ RequestId HttpClient::start(const std::string& url, std::string method, std::str
   request.response.url = url;
 
   // Refusals are queued like any finished request, so the callback still runs from poll() only.
-  if (url.empty() || url.find('\0') != std::string::npos) {
-    fail(request, HttpFailure::InvalidUrl, "invalid address");
-    return id;
-  }
-  request.scheme = schemeOf(url);
-  if (request.scheme.empty()) {
-    fail(request, HttpFailure::InvalidUrl, "invalid address: no scheme");
-    return id;
-  }
-  if (request.scheme != "http" && request.scheme != "https" && request.scheme != "file") {
-    fail(request, HttpFailure::Scheme,
-         "unsupported scheme \"" + request.scheme + "\" (only http, https and file)");
-    return id;
-  }
-  if (request.method == "POST" && request.scheme == "file") {
-    fail(request, HttpFailure::Scheme, "a form can only be posted over http or https");
+  request.scheme = http_detail::schemeOf(url);
+  if (auto refused = http_detail::refusal(url, request.scheme, request.method)) {
+    fail(request, refused->failure, std::move(refused->error));
     return id;
   }
   // Addresses are often built by gluing a folder and a name together ("file://" + data folder + icon),
