@@ -29,11 +29,15 @@ void CrownTrack::lateUpdate() {
 
 CrownTrack* buildCrown(engine::Transform* parent) {
   engine::GameObject* crown = engine::GameObject::create("Crown", parent);
+  // The crown's scale is 2.3 times its hole's width; the model is half a unit across so the crown
+  // spans about half the opening and floats over it, instead of ringing the hole like a fence.
+  engine::GameObject* model = engine::GameObject::create("Model", crown->transform());
+  model->transform()->setLocalScale(Vec3(0.5f));
   auto gold = engine::Material::create("CrownGold", engine::Color{1.0f, 0.78f, 0.16f, 1.0f});
   auto jewel = engine::Material::create("CrownJewel", engine::Color{0.86f, 0.12f, 0.24f, 1.0f});
   auto part = [&](const std::string& name, engine::MeshKind kind, const Vec3& pos, float yaw,
                   const Vec3& scale, const std::shared_ptr<engine::Material>& m) {
-    engine::GameObject* g = engine::GameObject::create(name, crown->transform());
+    engine::GameObject* g = engine::GameObject::create(name, model->transform());
     g->transform()->setLocalPosition(pos);
     g->transform()->setLocalEulerAngles(Vec3(0.0f, yaw, 0.0f));
     g->transform()->setLocalScale(scale);
