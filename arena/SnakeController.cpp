@@ -271,10 +271,11 @@ GameObject* SnakeController::takePart(const std::string& templ, const Vec3& pos,
   }
   Transform* r = root();
   // The segments' volumes share one broadphase entry on the root: every step moves every segment,
-  // and one entry costs one update instead of one per segment. The head keeps its own.
+  // and one entry costs one update instead of one per segment. The head keeps its own, and never
+  // meets its own body (a touch of one's own body does nothing).
   if (r && !r->gameObject()->getComponent<engine::TriggerGroup>())
     r->gameObject()->addComponent<engine::TriggerGroup>(
-        engine::PhysicsLayers::maskOf(ArenaLayers::SnakeSegment), true);
+        engine::PhysicsLayers::maskOf(ArenaLayers::SnakeSegment), true, false);
   part->transform()->setParent(r, true);
   return part;
 }
