@@ -98,9 +98,11 @@ void LevelText::Refresh() {
 
 void LevelText::lateUpdate() {
   Refresh();
+  // Upright against the turning head, size and panel cover only matter to a drawn frame; measuring
+  // the panels is most of the cost.
+  if (!VisibilityManager::ViewsDrawn()) return;
   transform()->setRotation(initialRotation);
-  // Size and panel cover only matter to a drawn frame; measuring the panels is most of the cost.
-  if (VisibilityManager::ViewsDrawn()) Place();
+  Place();
 }
 
 }  // namespace arena

@@ -205,14 +205,15 @@ void RewardManager::UpdateInfo(const std::string& Type) {
   engine::ui::Image* img = RewardImage.get();
   if (!img) return;
   img->setSprite(info->Image);
-  const engine::TextureImage* tex =
-      engine::Engine::current().system<engine::TextureLibrary>().find(info->Image);
-  if (!tex || tex->width <= 0 || tex->height <= 0) {
+  // The size alone: the picture itself is painted only when it is drawn.
+  int width = 0, height = 0;
+  if (!engine::Engine::current().system<engine::TextureLibrary>().sizeOf(info->Image, width, height) ||
+      width <= 0 || height <= 0) {
     Log::warning("RewardManager: no picture \"" + info->Image + "\" for the offer \"" + Type + "\"");
     return;
   }
   if (engine::ui::RectTransform* rt = engine::ui::RectTransform::of(img->gameObject()))
-    rt->setSizeDelta(PictureSize(static_cast<float>(tex->width), static_cast<float>(tex->height)));
+    rt->setSizeDelta(PictureSize(static_cast<float>(width), static_cast<float>(height)));
 }
 
 std::string RewardManager::UpdateSuccessInfo(const std::string& Type) const {

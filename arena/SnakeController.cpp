@@ -127,6 +127,41 @@ engine::Routine SnakeController::SnakeStart() {
   }
 }
 
+// The snake root's pose, taken once per step: segments are direct children of the root, so their
+// world poses follow from their local ones without walking the hierarchy for every read and write.
+struct SnakeController::RootPose {
+  glm::mat4 toWorld{1.0f};
+  glm::mat4 toLocal{1.0f};
+  Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  Quat inverseRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  const Transform* root = nullptr;
+
+  RootPose(const Transform* r, SnakeRootInverse& cache) : root(r) {
+    if (!r) return;
+    toWorld = r->localToWorldMatrix();
+    rotation = r->rotation();
+    if (!cache.valid || std::memcmp(&cache.toWorld, &toWorld, sizeof toWorld) != 0 ||
+        std::memcmp(&cache.rotation, &rotation, sizeof rotation) != 0) {
+      cache.toWorld = toWorld;
+      cache.rotation = rotation;
+      cache.toLocal = glm::inverse(toWorld);
+      cache.inverseRotation = glm::inverse(rotation);
+      cache.valid = true;
+    }
+    toLocal = cache.toLocal;
+    inverseRotation = cache.inverseRotation;
+  }
+  // World pose of a direct child of the root, as Transform::position() and rotation() compute it
+  // before their normalising (rotation) step.
+  Vec3 position(const Transform* t) const { return Vec3(toWorld * glm::vec4(t->localPosition(), 1.0f)); }
+  Quat rotationOf(const Transform* t) const { return rotation * t->localRotation(); }
+  // The local position Transform::setPosition would store.
+  Vec3 localPoint(const Vec3& worldPos) const { return Vec3(toLocal * glm::vec4(worldPos, 1.0f)); }
+  void set(Transform* t, const Vec3& worldPos, const Quat& worldRot) const {
+    t->setLocalPositionAndRotation(localPoint(worldPos), inverseRotation * worldRot);
+  }
+};
+
 void SnakeController::MoveStep() {
   const GameManager* gm = GameManager::instance;
   if (!gm || !gm->isGameStart || gm->isOpenedPanel) return;
@@ -145,62 +180,34 @@ void SnakeController::MoveStep() {
   Transform* head = transform();
   head->setRotation(MathUtil::lookRotation(d));
   if (over) return;
-  head->setPosition(head->position() + d * (state->currentmoveSpeed * engine::Time::fixedDeltaTime()));
-  UpdateBodyParts();
+  const Vec3 step = d * (state->currentmoveSpeed * engine::Time::fixedDeltaTime());
+  const Transform* r = root();
+  if (!r) {
+    head->setPosition(head->position() + step);
+    UpdateBodyParts();
+    return;
+  }
+  // The root's pose serves the head's move (its inverse is kept, not worked out again) and the body.
+  const RootPose pose(r, rootInverse_);
+  head->setLocalPosition(pose.localPoint(pose.position(head) + step));
+  updateBody(pose);
 }
-
-namespace {
-
-// The snake root's pose, taken once per step: segments are direct children of the root, so their
-// world poses follow from their local ones without walking the hierarchy for every read and write.
-struct RootPose {
-  glm::mat4 toWorld{1.0f};
-  glm::mat4 toLocal{1.0f};
-  Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-  Quat inverseRotation{1.0f, 0.0f, 0.0f, 0.0f};
-
-  RootPose(const Transform* root, SnakeRootInverse& cache) {
-    if (!root) return;
-    toWorld = root->localToWorldMatrix();
-    rotation = root->rotation();
-    if (!cache.valid || std::memcmp(&cache.toWorld, &toWorld, sizeof toWorld) != 0 ||
-        std::memcmp(&cache.rotation, &rotation, sizeof rotation) != 0) {
-      cache.toWorld = toWorld;
-      cache.rotation = rotation;
-      cache.toLocal = glm::inverse(toWorld);
-      cache.inverseRotation = glm::inverse(rotation);
-      cache.valid = true;
-    }
-    toLocal = cache.toLocal;
-    inverseRotation = cache.inverseRotation;
-  }
-  Vec3 position(const Transform* t) const { return Vec3(toWorld * glm::vec4(t->localPosition(), 1.0f)); }
-  Quat rotationOf(const Transform* t) const { return rotation * t->localRotation(); }
-  void set(Transform* t, const Vec3& worldPos, const Quat& worldRot) const {
-    t->setLocalPositionAndRotation(Vec3(toLocal * glm::vec4(worldPos, 1.0f)), inverseRotation * worldRot);
-  }
-};
 
 // The segments' world poses, then the targets: each a spacing behind the segment before it (the first
 // is the head's position). A segment that is not a direct child of the root reads its own pose.
-struct PartPoses {
-  std::vector<Vec3>& positions;
-  std::vector<Quat>& rotations;
-};
-
-void fillTargets(SnakeController& snake, const Transform* r, const RootPose& pose, PartPoses poses) {
-  std::vector<Vec3>& targetPositions = snake.targetPositions;
-  const auto& bodyParts = snake.bodyParts;
+void SnakeController::fillTargets(const RootPose& pose) {
+  const Transform* r = pose.root;
   targetPositions.resize(bodyParts.size());
-  poses.positions.resize(bodyParts.size());
-  poses.rotations.resize(bodyParts.size());
-  const float spacing = snake.snakeStateManager ? snake.snakeStateManager->bodyPartDistance : 0.0f;
+  partPositions_.resize(bodyParts.size());
+  partRotations_.resize(bodyParts.size());
+  const float spacing = snakeStateManager ? snakeStateManager->bodyPartDistance : 0.0f;
   const Transform* previous = nullptr;
   for (std::size_t i = 0; i < bodyParts.size(); ++i) {
     if (i == 0) {
-      targetPositions[i] = snake.transform()->position();
+      const Transform* head = transform();
+      targetPositions[i] = r && head->parent() == r ? pose.position(head) : head->position();
     } else if (previous && previous->parent() == r) {
-      targetPositions[i] = poses.positions[i - 1] - MathUtil::forward(poses.rotations[i - 1]) * spacing;
+      targetPositions[i] = partPositions_[i - 1] - partRotations_[i - 1] * Vec3(0.0f, 0.0f, 1.0f) * spacing;
     } else if (previous) {
       targetPositions[i] = previous->position() - previous->forward() * spacing;
     } else {
@@ -209,24 +216,24 @@ void fillTargets(SnakeController& snake, const Transform* r, const RootPose& pos
     GameObject* part = bodyParts[i].peek();
     previous = part ? part->transform() : nullptr;
     if (previous && previous->parent() == r) {
-      poses.positions[i] = pose.position(previous);
-      poses.rotations[i] = pose.rotationOf(previous);
+      partPositions_[i] = pose.position(previous);
+      partRotations_[i] = pose.rotationOf(previous);
     }
   }
 }
 
-}  // namespace
-
 void SnakeController::UpdateTargetPositions() {
-  const Transform* r = root();
-  fillTargets(*this, r, RootPose(r, rootInverse_), {partPositions_, partRotations_});
+  fillTargets(RootPose(root(), rootInverse_));
 }
 
 void SnakeController::UpdateBodyParts() {
+  updateBody(RootPose(root(), rootInverse_));
+}
+
+void SnakeController::updateBody(const RootPose& pose) {
   // The targets and poses are taken before any segment moves, so one reading serves both passes.
-  const Transform* r = root();
-  const RootPose pose(r, rootInverse_);
-  fillTargets(*this, r, pose, {partPositions_, partRotations_});
+  const Transform* r = pose.root;
+  fillTargets(pose);
   const SnakeStateManager* state = snakeStateManager.get();
   if (!state) return;
   const float dt = engine::Time::fixedDeltaTime();
@@ -264,10 +271,11 @@ GameObject* SnakeController::takePart(const std::string& templ, const Vec3& pos,
   }
   Transform* r = root();
   // The segments' volumes share one broadphase entry on the root: every step moves every segment,
-  // and one entry costs one update instead of one per segment. The head keeps its own.
+  // and one entry costs one update instead of one per segment. The head keeps its own, and never
+  // meets its own body (a touch of one's own body does nothing).
   if (r && !r->gameObject()->getComponent<engine::TriggerGroup>())
     r->gameObject()->addComponent<engine::TriggerGroup>(
-        engine::PhysicsLayers::maskOf(ArenaLayers::SnakeSegment), true);
+        engine::PhysicsLayers::maskOf(ArenaLayers::SnakeSegment), true, false);
   part->transform()->setParent(r, true);
   return part;
 }

@@ -93,6 +93,9 @@ class SnakeController : public engine::Component {
   engine::GameObject* takePart(const std::string& templ, const engine::Vec3& pos, const engine::Quat& rot);
   engine::Transform* root() const;
   void popBack();
+  struct RootPose;
+  void fillTargets(const RootPose& pose);
+  void updateBody(const RootPose& pose);
   // World poses of the segments as the targets were taken, reused by the step that moves them.
   std::vector<engine::Vec3> partPositions_;
   std::vector<engine::Quat> partRotations_;

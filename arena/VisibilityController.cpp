@@ -10,6 +10,9 @@ namespace arena {
 namespace {
 // A skinned renderer is also a MeshRenderer; each list holds its own kind only.
 engine::MeshRenderer* plainMesh(engine::GameObject* obj) {
+  // The first renderer settles it unless it is a skinned one (the common cases: none, or one).
+  engine::MeshRenderer* first = obj->getComponent<engine::MeshRenderer>();
+  if (!first || !dynamic_cast<engine::SkinnedMeshRenderer*>(first)) return first;
   for (engine::MeshRenderer* r : obj->getComponents<engine::MeshRenderer>())
     if (!dynamic_cast<engine::SkinnedMeshRenderer*>(r)) return r;
   return nullptr;

@@ -15,10 +15,13 @@ engine::Handle<VisibilityManager> VisibilityManager::registered_;
 namespace {
 constexpr float kMargin = 0.15f;
 
+// peek() compares without touching reference counts (an entry whose object is gone never matches a
+// live item).
 template <class T>
 void removeFirst(std::vector<engine::Handle<T>>& list, T* item) {
+  if (!item) return;
   auto it =
-      std::find_if(list.begin(), list.end(), [&](const engine::Handle<T>& h) { return h.get() == item; });
+      std::find_if(list.begin(), list.end(), [item](const engine::Handle<T>& h) { return h.peek() == item; });
   if (it != list.end()) list.erase(it);
 }
 }  // namespace
@@ -54,16 +57,16 @@ bool VisibilityManager::ViewsDrawn() {
 }
 
 void VisibilityManager::AddMeshRenderer(engine::MeshRenderer* r) {
-  if (r) meshRenderers.emplace_back(r);
+  meshRenderers.add(r);
 }
 void VisibilityManager::RemoveMeshRenderer(engine::MeshRenderer* r) {
-  removeFirst(meshRenderers, r);
+  meshRenderers.removeFirst(r);
 }
 void VisibilityManager::AddSkinnedMeshRenderer(engine::SkinnedMeshRenderer* r) {
-  if (r) skinnedMeshRenderers.emplace_back(r);
+  skinnedMeshRenderers.add(r);
 }
 void VisibilityManager::RemoveSkinnedMeshRenderer(engine::SkinnedMeshRenderer* r) {
-  removeFirst(skinnedMeshRenderers, r);
+  skinnedMeshRenderers.removeFirst(r);
 }
 void VisibilityManager::AddParticleSystem(engine::ParticleSystem* p) {
   if (p) particleSystems.emplace_back(p);
@@ -100,20 +103,13 @@ bool VisibilityManager::IsVisibleInCamera(const engine::Bounds& bounds) const {
 }
 
 template <class R>
-void VisibilityManager::meshPass(std::vector<engine::Handle<R>>& list) {
+void VisibilityManager::meshPass(RendererList<R>& list) {
   const View v = view();
-  // Objects destroyed with a parent may never have been removed: the same walk drops what is gone,
-  // so each entry is looked up once per pass.
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    R* r = list[i].peek();
-    if (!r) continue;
-    const bool on = v.sees(r->bounds().center);
-    if (r->enabled() != on) r->setEnabled(on);
-    if (kept != i) list[kept] = std::move(list[i]);
-    ++kept;
-  }
-  list.resize(kept);
+  // Objects destroyed with a parent may never have been removed: the same walk drops what is gone.
+  list.sweep([&v](R& r) {
+    const bool on = v.sees(r.bounds().center);
+    if (r.enabled() != on) r.setEnabled(on);
+  });
 }
 
 void VisibilityManager::MeshEnable() {

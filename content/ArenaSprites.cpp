@@ -20,9 +20,10 @@ class Painter {
  public:
   Painter(int w, int h) : w_(w), h_(h), px_(static_cast<std::size_t>(w * h), Color{0, 0, 0, 0}) {}
 
-  // Only pixels within the box [lo, hi] (unit coordinates) are tested.
-  void fill(const std::function<bool(Vec2)>& inside, Color c, Vec2 lo = {0.0f, 0.0f},
-            Vec2 hi = {1.0f, 1.0f}) {
+  // Only pixels within the box [lo, hi] (unit coordinates) are tested. The test is a template
+  // parameter so it is inlined into the nine samples of every pixel.
+  template <class Inside>
+  void fill(const Inside& inside, Color c, Vec2 lo = {0.0f, 0.0f}, Vec2 hi = {1.0f, 1.0f}) {
     const int x0 = std::max(0, static_cast<int>(std::floor(lo.x * static_cast<float>(w_))));
     const int x1 = std::min(w_, static_cast<int>(std::ceil(hi.x * static_cast<float>(w_))));
     const int y0 = std::max(0, static_cast<int>(std::floor(lo.y * static_cast<float>(h_))));
@@ -57,7 +58,7 @@ class Painter {
       lo = glm::min(lo, q);
       hi = glm::max(hi, q);
     }
-    fill([pts](Vec2 p) { return insidePolygon(pts, p); }, col, lo, hi);
+    fill([&pts](Vec2 p) { return insidePolygon(pts, p); }, col, lo, hi);
   }
   void rect(Vec2 a, Vec2 b, Color col) {
     fill([=](Vec2 p) { return p.x >= a.x && p.x <= b.x && p.y >= a.y && p.y <= b.y; }, col, a, b);
@@ -126,36 +127,39 @@ void badge(Painter& p, Color rim, Color face) {
       [](Vec2 q) {
         return glm::length(q - Vec2{0.42f, 0.36f}) < 0.22f && q.y < 0.4f;
       },
-      rgb(255, 255, 255, 0.18f));
+      rgb(255, 255, 255, 0.18f), {0.19f, 0.13f}, {0.65f, 0.41f});
 }
 
-void add(const char* name, int w, int h, const Painter& p) {
-  engine::Engine::current().system<engine::TextureLibrary>().add(name, w, h, p.bytes(), false, true);
+// Registers a picture that is painted when it is first looked up: a run that draws nothing (headless)
+// never pays for it.
+void add(const char* name, int w, int h, void (*paint)(Painter&)) {
+  engine::Engine::current().system<engine::TextureLibrary>().addPainted(
+      name, w, h,
+      [w, h, paint] {
+        Painter p(w, h);
+        paint(p);
+        return p.bytes();
+      },
+      false, true);
 }
 
-void paintPlayerTop() {
-  Painter p(96, 96);
+void paintPlayerTop(Painter& p) {
   p.disc({0.5f, 0.5f}, 0.47f, rgb(255, 193, 7));
   p.disc({0.5f, 0.5f}, 0.40f, rgb(255, 236, 130));
   p.polygon(star({0.5f, 0.53f}, 0.32f, 0.14f, 5), rgb(230, 81, 0));
-  add(ArenaSprites::playerTop, 96, 96, p);
 }
 
-void paintGold() {
-  Painter p(180, 180);
+void paintGold(Painter& p) {
   badge(p, rgb(214, 140, 0), rgb(255, 202, 40));
   p.ring({0.5f, 0.5f}, 0.27f, 0.31f, rgb(214, 140, 0));
   p.polygon(star({0.5f, 0.52f}, 0.2f, 0.09f, 5), rgb(255, 248, 225));
-  add(ArenaSprites::rewardGold, 180, 180, p);
 }
 
-void paintSpeed() {
-  Painter p(180, 180);
+void paintSpeed(Painter& p) {
   badge(p, rgb(21, 101, 192), rgb(66, 165, 245));
   // A lightning bolt.
   p.polygon({{0.56f, 0.16f}, {0.32f, 0.54f}, {0.48f, 0.54f}, {0.42f, 0.84f}, {0.7f, 0.44f}, {0.53f, 0.44f}},
             rgb(255, 235, 59));
-  add(ArenaSprites::rewardSpeed, 180, 180, p);
 }
 
 // A shield outline: a gently dipped top, straight shoulders, and sides curving to a point.
@@ -178,19 +182,16 @@ std::vector<Vec2> shieldShape(Vec2 c, float scale) {
   return pts;
 }
 
-void paintShield() {
-  Painter p(180, 180);
+void paintShield(Painter& p) {
   badge(p, rgb(46, 125, 50), rgb(102, 187, 106));
   p.polygon(shieldShape({0.5f, 0.5f}, 0.56f), rgb(232, 245, 233));
   p.polygon(shieldShape({0.5f, 0.5f}, 0.42f), rgb(56, 142, 60));
   // A white cross on the face.
   p.rect({0.46f, 0.36f}, {0.54f, 0.64f}, rgb(232, 245, 233));
   p.rect({0.38f, 0.44f}, {0.62f, 0.52f}, rgb(232, 245, 233));
-  add(ArenaSprites::rewardShield, 180, 180, p);
 }
 
-void paintMagnet() {
-  Painter p(180, 180);
+void paintMagnet(Painter& p) {
   badge(p, rgb(173, 20, 87), rgb(236, 64, 122));
   // A horseshoe: a thick lower half ring with two legs, tipped in silver.
   const Vec2 c{0.5f, 0.5f};
@@ -199,16 +200,14 @@ void paintMagnet() {
         const float d = glm::length(q - c);
         return q.y >= c.y && d >= 0.1f && d <= 0.24f;
       },
-      rgb(211, 47, 47));
+      rgb(211, 47, 47), {0.25f, 0.49f}, {0.75f, 0.75f});
   p.rect({0.26f, 0.28f}, {0.4f, 0.5f}, rgb(211, 47, 47));
   p.rect({0.6f, 0.28f}, {0.74f, 0.5f}, rgb(211, 47, 47));
   p.rect({0.26f, 0.24f}, {0.4f, 0.33f}, rgb(236, 239, 241));
   p.rect({0.6f, 0.24f}, {0.74f, 0.33f}, rgb(236, 239, 241));
-  add(ArenaSprites::rewardMagnet, 180, 180, p);
 }
 
-void paintLevel() {
-  Painter p(180, 180);
+void paintLevel(Painter& p) {
   badge(p, rgb(81, 45, 168), rgb(149, 117, 205));
   p.polygon({{0.5f, 0.16f},
              {0.76f, 0.46f},
@@ -218,23 +217,18 @@ void paintLevel() {
              {0.4f, 0.46f},
              {0.24f, 0.46f}},
             rgb(255, 241, 118));
-  add(ArenaSprites::rewardLevel, 180, 180, p);
 }
 
-void paintCoin() {
-  Painter p(64, 64);
+void paintCoin(Painter& p) {
   p.disc({0.5f, 0.5f}, 0.47f, rgb(230, 145, 0));
   p.disc({0.5f, 0.5f}, 0.38f, rgb(255, 213, 79));
   p.polygon(star({0.5f, 0.53f}, 0.24f, 0.1f, 5), rgb(230, 145, 0));
-  add(ArenaSprites::coin, 64, 64, p);
 }
 
-void paintDiamond() {
-  Painter p(64, 64);
+void paintDiamond(Painter& p) {
   p.polygon({{0.2f, 0.36f}, {0.34f, 0.16f}, {0.66f, 0.16f}, {0.8f, 0.36f}, {0.5f, 0.86f}}, rgb(0, 151, 167));
   p.polygon({{0.3f, 0.36f}, {0.4f, 0.2f}, {0.6f, 0.2f}, {0.7f, 0.36f}, {0.5f, 0.76f}}, rgb(77, 208, 225));
   p.polygon({{0.3f, 0.36f}, {0.4f, 0.2f}, {0.5f, 0.36f}}, rgb(224, 247, 250));
-  add(ArenaSprites::diamond, 64, 64, p);
 }
 
 // One tile of the floor: a soft hexagon cell on a deep blue, repeated across the ground.
@@ -269,14 +263,14 @@ void paintGroundTile() {
 void ArenaSprites::ensure() {
   auto& lib = engine::Engine::current().system<engine::TextureLibrary>();
   if (lib.contains(playerTop) && lib.contains(groundTile)) return;
-  paintPlayerTop();
-  paintGold();
-  paintSpeed();
-  paintShield();
-  paintMagnet();
-  paintLevel();
-  paintCoin();
-  paintDiamond();
+  add(ArenaSprites::playerTop, 96, 96, paintPlayerTop);
+  add(ArenaSprites::rewardGold, 180, 180, paintGold);
+  add(ArenaSprites::rewardSpeed, 180, 180, paintSpeed);
+  add(ArenaSprites::rewardShield, 180, 180, paintShield);
+  add(ArenaSprites::rewardMagnet, 180, 180, paintMagnet);
+  add(ArenaSprites::rewardLevel, 180, 180, paintLevel);
+  add(ArenaSprites::coin, 64, 64, paintCoin);
+  add(ArenaSprites::diamond, 64, 64, paintDiamond);
   paintGroundTile();
 }
 

@@ -108,7 +108,14 @@ ClipSynth& ClipSynth::atLeast(float seconds) {
 std::shared_ptr<AudioClip> ClipSynth::build(const std::string& name) const {
   // Lengths are sums of float seconds (0.1f + 0.3f is a hair above 0.4); a thousandth of a frame of
   // slack keeps that from adding a frame.
-  std::size_t frames = static_cast<std::size_t>(std::ceil(static_cast<double>(length_) * sampleRate_ - 1e-3));
+  const std::size_t frames =
+      static_cast<std::size_t>(std::ceil(static_cast<double>(length_) * sampleRate_ - 1e-3));
+  // The recipe is kept and mixed when the samples are first asked for.
+  return std::make_shared<AudioClip>(name, frames, 1, sampleRate_,
+                                     [recipe = *this, frames] { return recipe.render(frames); });
+}
+
+std::vector<std::int16_t> ClipSynth::render(std::size_t frames) const {
   std::vector<double> mix(frames, 0.0);
   Rng rng(seed_);
   for (const Layer& l : layers_) {
@@ -136,7 +143,7 @@ std::shared_ptr<AudioClip> ClipSynth::build(const std::string& name) const {
   std::vector<std::int16_t> pcm(frames);
   for (std::size_t i = 0; i < frames; ++i)
     pcm[i] = static_cast<std::int16_t>(std::lround(std::clamp(mix[i], -1.0, 1.0) * 32767.0));
-  return std::make_shared<AudioClip>(name, std::move(pcm), 1, sampleRate_);
+  return pcm;
 }
 
 }  // namespace engine

@@ -44,6 +44,7 @@ class ClipSynth {
   int sampleRate() const { return sampleRate_; }
   // Seconds covered by the layers so far.
   float length() const { return length_; }
+  // The clip's length is fixed here; its samples are mixed on their first use.
   std::shared_ptr<AudioClip> build(const std::string& name) const;
 
  private:
@@ -54,6 +55,7 @@ class ClipSynth {
     Envelope envelope;
   };
   bool accept(float start, float duration, float amplitude, const char* what);
+  std::vector<std::int16_t> render(std::size_t frames) const;
 
   int sampleRate_;
   std::uint32_t seed_;

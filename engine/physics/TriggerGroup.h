@@ -22,14 +22,19 @@ class PhysicsWorld;
 // group further up, or stand alone. `membersMove` says its triggers move against the object every
 // step (a snake's segments), not just now and then: their moves are then bookkept more loosely
 // inside the group, at no cost to what they report.
+// Without `meetsOwnTriggers` its triggers never meet the triggers of its own object and descendants
+// that stand outside it (a snake's body and its own head, whose touches the game ignores anyway):
+// no contacts are reported for such pairs, and they cost no test.
 class TriggerGroup : public Component {
  public:
-  explicit TriggerGroup(std::uint32_t layers = PhysicsLayers::kAllLayers, bool membersMove = false)
-      : layers_(layers), membersMove_(membersMove) {}
+  explicit TriggerGroup(std::uint32_t layers = PhysicsLayers::kAllLayers, bool membersMove = false,
+                        bool meetsOwnTriggers = true)
+      : layers_(layers), membersMove_(membersMove), meetsOwnTriggers_(meetsOwnTriggers) {}
 
   std::uint32_t layers() const { return layers_; }
   bool takes(int layer) const { return (layers_ & PhysicsLayers::maskOf(layer)) != 0; }
   bool membersMove() const { return membersMove_; }
+  bool meetsOwnTriggers() const { return meetsOwnTriggers_; }
 
   void onEnable() override;
   void onDisable() override;
@@ -37,6 +42,7 @@ class TriggerGroup : public Component {
  private:
   std::uint32_t layers_;
   bool membersMove_;
+  bool meetsOwnTriggers_;
   PhysicsWorld* world_ = nullptr;  // set while enabled
 };
 

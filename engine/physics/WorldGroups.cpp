@@ -6,13 +6,27 @@
 
 namespace engine {
 
+namespace {
+// Whether the member's group keeps its triggers from meeting `other`, which stands on the group's
+// object or below it.
+bool keptApart(const physics_detail::Proxy& member, const physics_detail::Proxy& other) {
+  const physics_detail::Group* g = member.part ? member.part->group : nullptr;
+  if (!g || !g->owner || g->owner->meetsOwnTriggers() || !other.entity) return false;
+  if (other.part && other.part->group == g) return false;
+  for (const Transform* t = other.entity->tf; t; t = t->parent())
+    if (t == g->tf) return true;
+  return false;
+}
+}  // namespace
+
 bool physics_detail::childPairAllowed(const btCollisionShape* s0, const btCollisionShape* s1) {
   const auto* a = static_cast<const Proxy*>(s0->getUserPointer());
   const auto* b = static_cast<const Proxy*>(s1->getUserPointer());
   if (!a || !b) return true;
   const bool grouped = (a->part && a->part->group) || (b->part && b->part->group);
   if (!grouped) return true;  // a body's children: the pair filter has decided for all of them
-  return a->entity != b->entity && PhysicsLayers::collides(a->layer, b->layer);
+  return a->entity != b->entity && PhysicsLayers::collides(a->layer, b->layer) && !keptApart(*a, *b) &&
+         !keptApart(*b, *a);
 }
 
 // The nearest enabled TriggerGroup on the object or above it that takes the object's layer.

@@ -152,6 +152,14 @@ bool TextureLibrary::remove(const std::string& name) {
   return images_.erase(name) != 0;
 }
 
+bool TextureLibrary::sizeOf(const std::string& name, int& width, int& height) const {
+  auto it = images_.find(name);
+  if (it == images_.end()) return false;
+  width = it->second.width;
+  height = it->second.height;
+  return true;
+}
+
 const TextureImage* TextureLibrary::find(const std::string& name) const {
   auto it = images_.find(name);
   if (it == images_.end()) return nullptr;

@@ -55,6 +55,8 @@ class TextureLibrary : public EngineSystem {
   bool contains(const std::string& name) const { return images_.count(name) != 0; }
   // Null when there is no texture of that name. Paints a picture registered by addPainted.
   const TextureImage* find(const std::string& name) const;
+  // Width and height of a texture without painting it; false (and nothing written) when there is none.
+  bool sizeOf(const std::string& name, int& width, int& height) const;
   // Whether the texture is there with its pixels: false for an absent one, and for one of addPainted
   // before its first look-up.
   bool painted(const std::string& name) const { return contains(name) && pending_.count(name) == 0; }

@@ -52,6 +52,16 @@ TEST_F(RewardOfferTest, OpeningPausesTheGameAndShowsTheOffer) {
   EXPECT_EQ(1u, logged("changeState8"));
 }
 
+// A picture painted on demand sizes the offer without being painted (nothing has drawn it yet).
+TEST_F(RewardOfferTest, APicturePaintedOnDemandIsSizedWithoutPainting) {
+  auto& lib = engine::Engine::current().system<engine::TextureLibrary>();
+  ASSERT_TRUE(
+      lib.addPainted("offer/level", 100, 400, [] { return std::vector<std::uint8_t>(100 * 400 * 4, 255); }));
+  rewards->OpenRewardPanel("Level");
+  EXPECT_EQ(engine::Vec2(50.0f, 200.0f), pictureSize());
+  EXPECT_FALSE(lib.painted("offer/level"));
+}
+
 TEST_F(RewardOfferTest, AWatchedVideoGrantsTheBonusAndClosesOnRealTime) {
   hostedVideos();
   const float level = playerState->getCurrentSnakeLevel();

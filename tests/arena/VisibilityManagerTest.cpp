@@ -159,6 +159,19 @@ TEST_F(VisibilityManagerTest, ListsKeepDuplicatesAndRemoveTheFirst) {
   manager->RemoveMeshRenderer(r);
   manager->RemoveMeshRenderer(r);
   EXPECT_TRUE(manager->meshRenderers.empty());
+
+  // The first entry goes, the rest keep their order, also across removals with no read between.
+  auto* o = GameObject::create("Other")->addComponent<engine::MeshRenderer>();
+  for (engine::MeshRenderer* x : {r, o, r, o, r}) manager->AddMeshRenderer(x);
+  manager->RemoveMeshRenderer(r);
+  manager->RemoveMeshRenderer(o);
+  ASSERT_EQ(manager->meshRenderers.size(), 3u);
+  EXPECT_EQ(manager->meshRenderers[0].get(), r);
+  EXPECT_EQ(manager->meshRenderers[1].get(), o);
+  EXPECT_EQ(manager->meshRenderers[2].get(), r);
+  manager->RemoveMeshRenderer(r);
+  ASSERT_EQ(manager->meshRenderers.size(), 2u);
+  EXPECT_EQ(manager->meshRenderers[0].get(), o);
 }
 
 TEST_F(VisibilityManagerTest, AControllerBuiltBeforeTheCameraRegistersAtItsStartStep) {

@@ -210,6 +210,34 @@ TEST_F(ClipTest, ClipsRepairBadShapes) {
   EXPECT_FALSE(negative.hasSamples());
 }
 
+// A clip made on first use knows its length before, makes its samples once, and repairs a render of
+// the wrong size.
+TEST_F(ClipTest, ClipsMadeOnFirstUseRenderOnceAndRepairTheirSize) {
+  int renders = 0;
+  AudioClip later("l", 4, 2, 8000, [&renders] {
+    ++renders;
+    return std::vector<std::int16_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+  });
+  EXPECT_EQ(renders, 0);
+  EXPECT_TRUE(later.hasSamples());
+  EXPECT_EQ(later.frames(), 4u);
+  EXPECT_DOUBLE_EQ(later.length(), 4.0 / 8000.0);
+  EXPECT_EQ(later.samples(), (std::vector<std::int16_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+  EXPECT_TRUE(Log::contains(LogLevel::Warning, "made 10 samples for 8"));
+  EXPECT_NEAR(later.peak(), 8.0f / 32767.0f, 1e-7f);
+  EXPECT_EQ(renders, 1);
+
+  AudioClip shortOne("s", 3, 1, 8000, [] { return std::vector<std::int16_t>{7}; });
+  EXPECT_EQ(shortOne.samples(), (std::vector<std::int16_t>{7, 0, 0}));
+
+  // Clips built from one recipe have its length and the same samples.
+  ClipSynth synth(8000, 5);
+  synth.tone(Waveform::Sine, 0.0f, 0.05f, 440.0f, 660.0f, 0.5f).noise(0.01f, 0.02f, 0.3f);
+  auto a = synth.build("a"), b = synth.build("b");
+  EXPECT_EQ(a->frames(), 400u);
+  EXPECT_EQ(a->samples(), b->samples());
+}
+
 TEST_F(ClipTest, LibraryListsAFolderInOrder) {
   AudioClipLibrary::clear();
   auto eat = std::make_shared<AudioClip>("Eat", 0.1);

@@ -85,6 +85,10 @@ TEST_F(ArenaResourcesTest, TheBackgroundTrackIsLongAndFillsItsWholeLength) {
 // and the player's marker and the balance symbols are square.
 TEST_F(ArenaResourcesTest, PicturesHaveTheSizesTheirWidgetsExpect) {
   auto& lib = e.system<engine::TextureLibrary>();
+  // Registered unpainted: a run that draws nothing never pays for the pictures.
+  for (const char* n : {content::ArenaSprites::rewardGold, content::ArenaSprites::playerTop,
+                        content::ArenaSprites::coin, content::ArenaSprites::diamond})
+    EXPECT_FALSE(lib.painted(n)) << n;
   for (const char* n : {content::ArenaSprites::rewardGold, content::ArenaSprites::rewardSpeed,
                         content::ArenaSprites::rewardShield, content::ArenaSprites::rewardMagnet,
                         content::ArenaSprites::rewardLevel}) {

@@ -172,6 +172,33 @@ TEST_F(TriggerGroups, SwitchingTheGroupOnOrOffKeepsTheContactsGoing) {
   EXPECT_EQ(count("rig:exit:prop"), 0);
 }
 
+// A group may keep its members from meeting the triggers that stand alone on its own objects (a
+// body and its own head); what it meets from outside is reported as before.
+TEST_F(TriggerGroups, AGroupCanIgnoreItsOwnObjectsTriggers) {
+  for (bool meetsOwn : {true, false}) {
+    SCOPED_TRACE(meetsOwn ? "meets its own" : "ignores its own");
+    journal.clear();
+    GameObject* r = rig("rig", glm::vec3(0.0f), false, false);
+    r->addComponent<TriggerGroup>(1u << kRim, true, meetsOwn);
+    // On the rig, outside the group (its layer is not the group's), over rim0.
+    GameObject* own = sphere("own", glm::vec3(0.0f), 0.2f, true);
+    own->setLayer(kOther);
+    own->transform()->setParent(r->transform(), false);
+    own->transform()->setLocalPosition(glm::vec3(1.0f, 0.0f, 0.0f));
+    GameObject* stranger = sphere("stranger", glm::vec3(-1.0f, 0.0f, 0.0f), 0.2f, true);
+    stranger->setLayer(kOther);
+    steps(3);
+    EXPECT_EQ(count("rig-rim0:enter:own"), meetsOwn ? 1 : 0);
+    EXPECT_EQ(count("rig-rim2:enter:stranger"), 1);
+    EXPECT_EQ(count("rig-rim2:stay:stranger"), 2);
+    // Off the rig it is met like any other.
+    own->transform()->setParent(nullptr, true);
+    steps(2);
+    EXPECT_EQ(count("rig-rim0:enter:own"), 1);
+    for (GameObject* g : {r, own, stranger}) e.destroyImmediate(g);
+  }
+}
+
 // The near phase skips pairs whose sides stay put, so a group left idle must still be looked at
 // again when a member moves against its root, when something moves onto a member, and when a
 // member joins: each after a long rest, with members that move every step or stay still.
