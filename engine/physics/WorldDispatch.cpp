@@ -95,10 +95,28 @@ class TriggerSphereBox : public btCollisionAlgorithm {
     // The normal points from the box to the sphere's centre (straight up when the centre is inside).
     const btVector3 normalOnBox = boxPose.getBasis() * (length > 1e-6f ? gap / length : btVector3(0, 1, 0));
     const btVector3 onBox = boxPose(nearest) + normalOnBox * box->getMargin();
-    if (swapped_)  // the result wants the normal on its second object, here the sphere
-      out->addContactPoint(-normalOnBox, center - normalOnBox * sphere->getRadius(), distance);
+    const btVector3 onSphere = center - normalOnBox * sphere->getRadius();
+    // The point as the result would file it, without its friction and cache lookups (the manifold
+    // was just cleared, and triggers are never solved): the second object's point and normal.
+    if (swapped_)
+      keep(a, b, -normalOnBox, onSphere, onBox, distance);
     else
-      out->addContactPoint(normalOnBox, onBox, distance);
+      keep(a, b, normalOnBox, onBox, onSphere, distance);
+  }
+  // Ids go by the manifold's own order of the objects, which the result may have the other way.
+  void keep(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b, const btVector3& normalOnB,
+            const btVector3& onB, const btVector3& onA, float distance) {
+    btManifoldPoint pt(btVector3(0, 0, 0), btVector3(0, 0, 0), normalOnB, distance);
+    pt.m_positionWorldOnA = onA;
+    pt.m_positionWorldOnB = onB;
+    const bool same = manifold_->getBody0() == a->getCollisionObject();
+    const btCollisionObjectWrapper* first = same ? a : b;
+    const btCollisionObjectWrapper* second = same ? b : a;
+    pt.m_partId0 = first->m_partId;
+    pt.m_index0 = first->m_index;
+    pt.m_partId1 = second->m_partId;
+    pt.m_index1 = second->m_index;
+    manifold_->addManifoldPoint(pt);
   }
   btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
                                  btManifoldResult*) override {
