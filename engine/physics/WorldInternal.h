@@ -373,7 +373,8 @@ class Dispatcher : public btCollisionDispatcher {
 // Bullet's dynamic tree broadphase with a leaner search for a moved proxy's new partners: the
 // same walk of both trees in the same order (so pairs are made in the same order), testing one
 // fixed box against each node instead of keeping a stack of node pairs. Moved triggers and bodies
-// refile thousands of times a match, and that search is most of their cost.
+// refile thousands of times a match, and that search is most of their cost. A refiled trigger
+// offers the pair cache only the leaves its old box missed.
 class Broadphase : public btDbvtBroadphase {
  public:
   using btDbvtBroadphase::btDbvtBroadphase;
@@ -381,7 +382,7 @@ class Broadphase : public btDbvtBroadphase {
                btDispatcher* dispatcher) override;
 
  private:
-  void pairWith(const btDbvtNode* root, const btDbvtNode* leaf);
+  void pairWith(const btDbvtNode* root, const btDbvtNode* leaf, const btDbvtVolume* old);
   std::vector<const btDbvtNode*> stack_;
 };
 

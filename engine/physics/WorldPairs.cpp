@@ -81,24 +81,33 @@ void PairCache::cleanProxyFromPairs(btBroadphaseProxy* p, btDispatcher* d) {
 
 // Bullet's update, with its own search of new pairs held back and done here instead. It searches
 // when the proxy left the fixed set or its leaf in the dynamic set was refitted (an update that
-// counts as done).
+// counts as done). A trigger's leaf already has a pair with every leaf its old box met: whichever
+// of two proxies moved or appeared last searched for the other, and pairs are dropped only once
+// their boxes are apart. So a trigger searches only what its new box adds to the old one.
 void Broadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                          btDispatcher* dispatcher) {
   auto* p = static_cast<btDbvtProxy*>(proxy);
   const bool wasFixed = p->stage == STAGECOUNT;
   const unsigned done = m_updates_done;
   const bool deferred = m_deferedcollide;
+  const btDbvtVolume before = p->leaf->volume;
   m_deferedcollide = true;
   btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
   m_deferedcollide = deferred;
   if (deferred || (!wasFixed && m_updates_done == done)) return;
-  pairWith(m_sets[1].m_root, p->leaf);
-  pairWith(m_sets[0].m_root, p->leaf);
+  const btDbvtVolume* old = proxyOf(proxy)->trigger ? &before : nullptr;
+  pairWith(m_sets[1].m_root, p->leaf, old);
+  pairWith(m_sets[0].m_root, p->leaf, old);
 }
 
 // The leaves of the tree under `root` whose boxes meet the leaf's, last child first as Bullet's
-// tree-against-tree walk visits them. Children are tested before they are stacked.
-void Broadphase::pairWith(const btDbvtNode* root, const btDbvtNode* leaf) {
+// tree-against-tree walk visits them. Children are tested before they are stacked. With `old`,
+// leaves that meet it are left out. Leaves on layers the proxy does not meet are turned away
+// before the pair filter (a ghost's layer may meet them; the filter turns it away then).
+void Broadphase::pairWith(const btDbvtNode* root, const btDbvtNode* leaf, const btDbvtVolume* old) {
+  auto* self = static_cast<btBroadphaseProxy*>(leaf->data);
+  const Proxy& me = *proxyOf(self);
+  const std::uint32_t layers = me.group ? PhysicsLayers::kAllLayers : PhysicsLayers::collisionMask(me.layer);
   const btVector3 lo = leaf->volume.Mins(), hi = leaf->volume.Maxs();
   const auto meets = [&](const btDbvtNode* n) {
     const btVector3& a = n->volume.Mins();
@@ -107,19 +116,21 @@ void Broadphase::pairWith(const btDbvtNode* root, const btDbvtNode* leaf) {
            b.z() >= lo.z();
   };
   if (!root || !meets(root)) return;
-  auto* self = static_cast<btBroadphaseProxy*>(leaf->data);
   if (stack_.size() < 64) stack_.resize(64);
   std::size_t depth = 0;
   stack_[depth++] = root;
   while (depth > 0) {
     const btDbvtNode* n = stack_[--depth];
     if (n->isleaf()) {
+      if (n == leaf) continue;
+      // Every leaf met counts, as in Bullet's own search: the count sets how many old pairs the
+      // broadphase checks for separation at its next update.
+      ++m_newpairs;
+      if (old && Intersect(n->volume, *old)) continue;
       auto* other = static_cast<btBroadphaseProxy*>(n->data);
-      // The pair filter first, here: most leaves met are ones it turns away.
-      if (n != leaf) {
-        if (pairAllowed(*proxyOf(other), *proxyOf(self))) m_paircache->addOverlappingPair(other, self);
-        ++m_newpairs;
-      }
+      const Proxy& them = *proxyOf(other);
+      if (!them.group && !(layers & PhysicsLayers::maskOf(them.layer))) continue;
+      if (pairAllowed(them, me)) m_paircache->addOverlappingPair(other, self);
       continue;
     }
     if (depth + 2 > stack_.size()) stack_.resize(stack_.size() * 2);
