@@ -87,17 +87,19 @@ class TriggerSphereBox : public btCollisionAlgorithm {
                             std::clamp(local.y(), -half.y(), half.y()),
                             std::clamp(local.z(), -half.z(), half.z()));
     out->setPersistentManifold(manifold_);
-    manifold_->clearManifold();
     const btVector3 gap = local - nearest;
     const float length = gap.length();
     const float distance = length - sphere->getRadius() - box->getMargin();
-    if (distance > manifold_->getContactBreakingThreshold()) return;
+    if (distance > manifold_->getContactBreakingThreshold()) {
+      if (manifold_->getNumContacts() > 0) manifold_->clearManifold();
+      return;
+    }
     // The normal points from the box to the sphere's centre (straight up when the centre is inside).
     const btVector3 normalOnBox = boxPose.getBasis() * (length > 1e-6f ? gap / length : btVector3(0, 1, 0));
     const btVector3 onBox = boxPose(nearest) + normalOnBox * box->getMargin();
     const btVector3 onSphere = center - normalOnBox * sphere->getRadius();
-    // The point as the result would file it, without its friction and cache lookups (the manifold
-    // was just cleared, and triggers are never solved): the second object's point and normal.
+    // The point as the result would file it, without its friction and cache lookups (triggers are
+    // never solved): the second object's point and normal.
     if (swapped_)
       keep(a, b, -normalOnBox, onSphere, onBox, distance);
     else
@@ -106,9 +108,26 @@ class TriggerSphereBox : public btCollisionAlgorithm {
   // Ids go by the manifold's own order of the objects, which the result may have the other way.
   void keep(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b, const btVector3& normalOnB,
             const btVector3& onB, const btVector3& onA, float distance) {
+    // The manifold holds this pair's one point from the last test, or none: a kept point is
+    // rewritten in place.
+    if (manifold_->getNumContacts() == 1) {
+      btManifoldPoint& kept = manifold_->getContactPoint(0);
+      kept.m_normalWorldOnB = normalOnB;
+      kept.m_distance1 = distance;
+      kept.m_positionWorldOnA = onA;
+      kept.m_positionWorldOnB = onB;
+      fileIds(kept, a, b);
+      return;
+    }
+    manifold_->clearManifold();
     btManifoldPoint pt(btVector3(0, 0, 0), btVector3(0, 0, 0), normalOnB, distance);
     pt.m_positionWorldOnA = onA;
     pt.m_positionWorldOnB = onB;
+    fileIds(pt, a, b);
+    manifold_->addManifoldPoint(pt);
+  }
+  void fileIds(btManifoldPoint& pt, const btCollisionObjectWrapper* a,
+               const btCollisionObjectWrapper* b) const {
     const bool same = manifold_->getBody0() == a->getCollisionObject();
     const btCollisionObjectWrapper* first = same ? a : b;
     const btCollisionObjectWrapper* second = same ? b : a;
@@ -116,7 +135,6 @@ class TriggerSphereBox : public btCollisionAlgorithm {
     pt.m_index0 = first->m_index;
     pt.m_partId1 = second->m_partId;
     pt.m_index1 = second->m_index;
-    manifold_->addManifoldPoint(pt);
   }
   btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
                                  btManifoldResult*) override {
