@@ -108,6 +108,9 @@ void Broadphase::pairWith(const btDbvtNode* root, const btDbvtNode* leaf, const 
   auto* self = static_cast<btBroadphaseProxy*>(leaf->data);
   const Proxy& me = *proxyOf(self);
   const std::uint32_t layers = me.group ? PhysicsLayers::kAllLayers : PhysicsLayers::collisionMask(me.layer);
+  // A layer that meets nothing meets no trigger group's member either (the matrix is symmetric): a
+  // swallowed object falling through the ground has no partners to search for.
+  if (layers == 0) return;
   const btVector3 lo = leaf->volume.Mins(), hi = leaf->volume.Maxs();
   const auto meets = [&](const btDbvtNode* n) {
     const btVector3& a = n->volume.Mins();
@@ -124,7 +127,7 @@ void Broadphase::pairWith(const btDbvtNode* root, const btDbvtNode* leaf, const 
     if (n->isleaf()) {
       if (n == leaf) continue;
       // Every leaf met counts, as in Bullet's own search: the count sets how many old pairs the
-      // broadphase checks for separation at its next update.
+      // broadphase checks for separation at its next update (at least a tenth of them anyway).
       ++m_newpairs;
       if (old && Intersect(n->volume, *old)) continue;
       auto* other = static_cast<btBroadphaseProxy*>(n->data);
