@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
 namespace engine {
 namespace {
 
@@ -112,12 +116,22 @@ void Broadphase::pairWith(const btDbvtNode* root, const btDbvtNode* leaf, const 
   // swallowed object falling through the ground has no partners to search for.
   if (layers == 0) return;
   const btVector3 lo = leaf->volume.Mins(), hi = leaf->volume.Maxs();
+#if defined(__SSE2__)
+  // Three axes at once: the walk tests tens of nodes for every leaf it finds.
+  const __m128 loV = _mm_loadu_ps(lo.m_floats), hiV = _mm_loadu_ps(hi.m_floats);
+  const auto meets = [loV, hiV](const btDbvtNode* n) {
+    const __m128 a = _mm_loadu_ps(n->volume.Mins().m_floats);
+    const __m128 b = _mm_loadu_ps(n->volume.Maxs().m_floats);
+    return (_mm_movemask_ps(_mm_and_ps(_mm_cmple_ps(a, hiV), _mm_cmpge_ps(b, loV))) & 7) == 7;
+  };
+#else
   const auto meets = [&](const btDbvtNode* n) {
     const btVector3& a = n->volume.Mins();
     const btVector3& b = n->volume.Maxs();
     return a.x() <= hi.x() && b.x() >= lo.x() && a.y() <= hi.y() && b.y() >= lo.y() && a.z() <= hi.z() &&
            b.z() >= lo.z();
   };
+#endif
   if (!root || !meets(root)) return;
   if (stack_.size() < 64) stack_.resize(64);
   std::size_t depth = 0;
