@@ -194,11 +194,12 @@ void Dispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* cache, const 
 
 void Dispatcher::visit(btOverlappingPairCache& cache, btBroadphaseProxy* bp, const btDispatcherInfo& info) {
   const int stamp = static_cast<int>(step);
-  for (btBroadphaseProxy* other : proxyOf(bp)->partners) {
-    btBroadphasePair* pair = static_cast<PairCache&>(cache).lookup(bp, other);
-    if (!pair || pair->m_internalTmpValue == stamp) continue;
-    pair->m_internalTmpValue = stamp;
-    nearCallback(*pair, *this, info);
+  auto& pairs = static_cast<PairCache&>(cache);
+  for (const Partner& x : proxyOf(bp)->partners) {
+    btBroadphasePair& pair = pairs.at(x);
+    if (pair.m_internalTmpValue == stamp) continue;
+    pair.m_internalTmpValue = stamp;
+    nearCallback(pair, *this, info);
   }
 }
 

@@ -41,11 +41,19 @@ bool pairAllowed(const Proxy& a, const Proxy& b) {
 }
 
 void unlink(btBroadphaseProxy* from, btBroadphaseProxy* partner) {
-  std::vector<btBroadphaseProxy*>& list = proxyOf(from)->partners;
-  auto it = std::find(list.begin(), list.end(), partner);
+  std::vector<Partner>& list = proxyOf(from)->partners;
+  auto it = std::find_if(list.begin(), list.end(), [&](const Partner& x) { return x.proxy == partner; });
   if (it == list.end()) return;
   *it = list.back();
   list.pop_back();
+}
+
+void repoint(btBroadphaseProxy* of, int from, int to) {
+  for (Partner& x : proxyOf(of)->partners)
+    if (x.pair == from) {
+      x.pair = to;
+      return;
+    }
 }
 
 }  // namespace
@@ -58,29 +66,41 @@ btBroadphasePair* PairCache::addOverlappingPair(btBroadphaseProxy* a, btBroadpha
   int before = getNumOverlappingPairs();
   btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(a, b);
   if (pair && getNumOverlappingPairs() != before) {
-    proxyOf(a)->partners.push_back(b);
-    proxyOf(b)->partners.push_back(a);
+    const int index = static_cast<int>(pair - &getOverlappingPairArray()[0]);
+    proxyOf(a)->partners.push_back({b, index});
+    proxyOf(b)->partners.push_back({a, index});
     pair->m_internalTmpValue = 0;  // the step the near phase last saw it
     visits->fresh(*proxyOf(a));
   }
   return pair;
 }
 
+// Bullet fills the removed pair's place with the array's last pair: its partners learn the move.
 void* PairCache::removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b, btDispatcher* d) {
-  if (!findPair(a, b)) return nullptr;
+  btBroadphasePair* pair = findPair(a, b);
+  if (!pair) return nullptr;
+  const int index = static_cast<int>(pair - &getOverlappingPairArray()[0]);
+  const int last = getNumOverlappingPairs() - 1;
   unlink(a, b);
   unlink(b, a);
-  return btHashedOverlappingPairCache::removeOverlappingPair(a, b, d);
+  void* result = btHashedOverlappingPairCache::removeOverlappingPair(a, b, d);
+  if (index != last) moved(last, index);
+  return result;
+}
+
+void PairCache::moved(int from, int to) {
+  const btBroadphasePair& pair = getOverlappingPairArray()[to];
+  repoint(pair.m_pProxy0, from, to);
+  repoint(pair.m_pProxy1, from, to);
 }
 
 void PairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* p, btDispatcher* d) {
-  std::vector<btBroadphaseProxy*>& list = proxyOf(p)->partners;
-  while (!list.empty()) removeOverlappingPair(p, list.back(), d);
+  std::vector<Partner>& list = proxyOf(p)->partners;
+  while (!list.empty()) removeOverlappingPair(p, list.back().proxy, d);
 }
 
 void PairCache::cleanProxyFromPairs(btBroadphaseProxy* p, btDispatcher* d) {
-  for (btBroadphaseProxy* other : proxyOf(p)->partners)
-    if (btBroadphasePair* pair = findPair(p, other)) cleanOverlappingPair(*pair, d);
+  for (const Partner& x : proxyOf(p)->partners) cleanOverlappingPair(at(x), d);
 }
 
 // Bullet's update, with its own search of new pairs held back and done here instead. It searches
