@@ -122,6 +122,8 @@ struct Proxy {
   Group* group = nullptr;                        // or a trigger group
   std::vector<Partner> partners;                 // kept by the pair cache
   btVector3 filedLo{0, 0, 0}, filedHi{0, 0, 0};  // a trigger's box in the broadphase
+  // How far a trigger's bounds have travelled: the sum of its centre's moves and its growth.
+  float travel = 0.0f;
 };
 
 // A collider as the contact bookkeeping knows it. It outlives the collider's registration while
@@ -348,6 +350,7 @@ class Dispatcher : public btCollisionDispatcher {
   std::uint32_t step = 0;
   VisitList* visits = nullptr;
   const std::vector<Body*>* awake = nullptr;  // dynamic bodies: they move every step
+  float gap = -1.0f;  // how far the last trigger sphere-box test was from flipping, or -1
 
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
   void dispatchAllCollisionPairs(btOverlappingPairCache* cache, const btDispatcherInfo& info,
