@@ -154,10 +154,12 @@ void Broadphase::pairWith(const btDbvtNode* root, const btDbvtNode* leaf, const 
 #endif
   if (!root || !meets(root)) return;
   if (stack_.size() < 64) stack_.resize(64);
+  const btDbvtNode** stack = stack_.data();
+  std::size_t room = stack_.size();
   std::size_t depth = 0;
-  stack_[depth++] = root;
+  stack[depth++] = root;
   while (depth > 0) {
-    const btDbvtNode* n = stack_[--depth];
+    const btDbvtNode* n = stack[--depth];
     if (n->isleaf()) {
       if (n == leaf) continue;
       // Every leaf met counts, as in Bullet's own search: the count sets how many old pairs the
@@ -170,9 +172,13 @@ void Broadphase::pairWith(const btDbvtNode* root, const btDbvtNode* leaf, const 
       if (pairAllowed(them, me)) m_paircache->addOverlappingPair(other, self);
       continue;
     }
-    if (depth + 2 > stack_.size()) stack_.resize(stack_.size() * 2);
-    if (meets(n->childs[0])) stack_[depth++] = n->childs[0];
-    if (meets(n->childs[1])) stack_[depth++] = n->childs[1];
+    if (depth + 2 > room) {
+      stack_.resize(room * 2);
+      stack = stack_.data();
+      room = stack_.size();
+    }
+    if (meets(n->childs[0])) stack[depth++] = n->childs[0];
+    if (meets(n->childs[1])) stack[depth++] = n->childs[1];
   }
 }
 
