@@ -369,7 +369,7 @@ class Dispatcher : public btCollisionDispatcher {
 // same walk of both trees in the same order (so pairs are made in the same order), testing one
 // fixed box against each node instead of keeping a stack of node pairs. Moved triggers and bodies
 // refile thousands of times a match, and that search is most of their cost. A refiled trigger
-// offers the pair cache only the leaves its old box missed.
+// stays in the fixed tree and offers the pair cache only the leaves its old box missed.
 class Broadphase : public btDbvtBroadphase {
  public:
   using btDbvtBroadphase::btDbvtBroadphase;
@@ -378,6 +378,7 @@ class Broadphase : public btDbvtBroadphase {
 
  private:
   void pairWith(const btDbvtNode* root, const btDbvtNode* leaf, const btDbvtVolume* old);
+  void refileFixed(btDbvtProxy* p, const btVector3& aabbMin, const btVector3& aabbMax);
   std::vector<const btDbvtNode*> stack_;
 };
 

@@ -105,23 +105,67 @@ void PairCache::cleanProxyFromPairs(btBroadphaseProxy* p, btDispatcher* d) {
 
 // Bullet's update, with its own search of new pairs held back and done here instead. It searches
 // when the proxy left the fixed set or its leaf in the dynamic set was refitted (an update that
-// counts as done). A trigger's leaf already has a pair with every leaf its old box met: whichever
-// of two proxies moved or appeared last searched for the other, and pairs are dropped only once
-// their boxes are apart. So a trigger searches only what its new box adds to the old one.
+// counts as done). Triggers are refiled by refileFixed.
 void Broadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                          btDispatcher* dispatcher) {
   auto* p = static_cast<btDbvtProxy*>(proxy);
+  if (proxyOf(proxy)->trigger && !m_deferedcollide) {
+    refileFixed(p, aabbMin, aabbMax);
+    return;
+  }
   const bool wasFixed = p->stage == STAGECOUNT;
   const unsigned done = m_updates_done;
   const bool deferred = m_deferedcollide;
-  const btDbvtVolume before = p->leaf->volume;
   m_deferedcollide = true;
   btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
   m_deferedcollide = deferred;
   if (deferred || (!wasFixed && m_updates_done == done)) return;
-  const btDbvtVolume* old = proxyOf(proxy)->trigger ? &before : nullptr;
-  pairWith(m_sets[1].m_root, p->leaf, old);
-  pairWith(m_sets[0].m_root, p->leaf, old);
+  pairWith(m_sets[1].m_root, p->leaf, nullptr);
+  pairWith(m_sets[0].m_root, p->leaf, nullptr);
+}
+
+namespace {
+
+void unlist(btDbvtProxy* item, btDbvtProxy*& list) {
+  if (item->links[0])
+    item->links[0]->links[1] = item->links[1];
+  else
+    list = item->links[1];
+  if (item->links[1]) item->links[1]->links[0] = item->links[0];
+}
+
+void enlist(btDbvtProxy* item, btDbvtProxy*& list) {
+  item->links[0] = nullptr;
+  item->links[1] = list;
+  if (list) list->links[0] = item;
+  list = item;
+}
+
+}  // namespace
+
+// A trigger refiles only once it has left its slack, so it is not worth a place among the
+// proxies that move every step: Bullet would take it from the fixed tree to the moving one and
+// back at the next step, two removes and two inserts. It is refitted in the fixed tree instead.
+// Its leaf already has a pair with every leaf its old box met (whichever of two proxies moved or
+// appeared last searched for the other, and pairs are dropped only once their boxes are apart),
+// so only what the new box adds is searched.
+void Broadphase::refileFixed(btDbvtProxy* p, const btVector3& aabbMin, const btVector3& aabbMax) {
+  const btDbvtVolume before = p->leaf->volume;
+  btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
+  if (p->stage == STAGECOUNT) {
+    m_sets[1].update(p->leaf, box);
+  } else {
+    unlist(p, m_stageRoots[p->stage]);
+    m_sets[0].remove(p->leaf);
+    p->leaf = m_sets[1].insert(box, p);
+    p->stage = STAGECOUNT;
+    enlist(p, m_stageRoots[STAGECOUNT]);
+  }
+  p->m_aabbMin = aabbMin;
+  p->m_aabbMax = aabbMax;
+  m_needcleanup = true;
+  pairWith(m_sets[1].m_root, p->leaf, &before);
+  pairWith(m_sets[0].m_root, p->leaf, &before);
 }
 
 // The leaves of the tree under `root` whose boxes meet the leaf's, last child first as Bullet's
