@@ -1,6 +1,8 @@
 #include "engine/physics/WorldInternal.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -60,6 +62,32 @@ bool engulfs(const btBroadphasePair& pair, const Proxy& a, const Proxy& b) {
   return false;
 }
 
+// The pair's spare word holds the travel of its sphere trigger up to which its outcome holds (the
+// step stamp has the other half). Margins cover the rounding of the tests and of the travel sum.
+float keptUntil(const btBroadphasePair& pair) {
+  float until;
+  std::memcpy(&until, reinterpret_cast<const char*>(&pair.m_internalInfo1) + sizeof(int), sizeof until);
+  return until;
+}
+
+void keepUntil(btBroadphasePair& pair, float until) {
+  if (until >= 0.0f) until -= 0.01f + 1e-5f * until;
+  std::memcpy(reinterpret_cast<char*>(&pair.m_internalInfo1) + sizeof(int), &until, sizeof until);
+}
+
+// How far a sphere trigger's ball is from the other side's bounds (it misses them).
+float missBy(const btBroadphasePair& pair, const Proxy& ball) {
+  const bool first = proxyOf(pair.m_pProxy0) == &ball;
+  const btVector3 *lo, *hi;
+  boundsOf(first ? pair.m_pProxy1 : pair.m_pProxy0, *proxyOf(first ? pair.m_pProxy1 : pair.m_pProxy0), lo,
+           hi);
+  const btVector3 c = (ball.boundsLo + ball.boundsHi) * 0.5f;
+  btVector3 nearest(std::clamp(c.x(), lo->x(), hi->x()), std::clamp(c.y(), lo->y(), hi->y()),
+                    std::clamp(c.z(), lo->z(), hi->z()));
+  const float r = (ball.boundsHi.x() - ball.boundsLo.x()) * 0.5f;
+  return std::max(0.0f, (nearest - c).length() - r);
+}
+
 // A trigger's sphere against a box: whether they meet is all a trigger needs, so one nearest-point
 // test replaces the general convex test. It measures what that test measures: the ball against
 // the box's inner core grown by its margin (edges and corners rounded by the margin), so contacts
@@ -87,18 +115,55 @@ class TriggerSphereBox : public btCollisionAlgorithm {
                             std::clamp(local.y(), -half.y(), half.y()),
                             std::clamp(local.z(), -half.z(), half.z()));
     out->setPersistentManifold(manifold_);
-    manifold_->clearManifold();
     const btVector3 gap = local - nearest;
     const float length = gap.length();
     const float distance = length - sphere->getRadius() - box->getMargin();
-    if (distance > manifold_->getContactBreakingThreshold()) return;
+    static_cast<Dispatcher*>(m_dispatcher)->gap = std::fabs(distance);
+    if (distance > manifold_->getContactBreakingThreshold()) {
+      if (manifold_->getNumContacts() > 0) manifold_->clearManifold();
+      return;
+    }
     // The normal points from the box to the sphere's centre (straight up when the centre is inside).
     const btVector3 normalOnBox = boxPose.getBasis() * (length > 1e-6f ? gap / length : btVector3(0, 1, 0));
     const btVector3 onBox = boxPose(nearest) + normalOnBox * box->getMargin();
-    if (swapped_)  // the result wants the normal on its second object, here the sphere
-      out->addContactPoint(-normalOnBox, center - normalOnBox * sphere->getRadius(), distance);
+    const btVector3 onSphere = center - normalOnBox * sphere->getRadius();
+    // The point as the result would file it, without its friction and cache lookups (triggers are
+    // never solved): the second object's point and normal.
+    if (swapped_)
+      keep(a, b, -normalOnBox, onSphere, onBox, distance);
     else
-      out->addContactPoint(normalOnBox, onBox, distance);
+      keep(a, b, normalOnBox, onBox, onSphere, distance);
+  }
+  // Ids go by the manifold's own order of the objects, which the result may have the other way.
+  void keep(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b, const btVector3& normalOnB,
+            const btVector3& onB, const btVector3& onA, float distance) {
+    // The manifold holds this pair's one point from the last test, or none: a kept point is
+    // rewritten in place.
+    if (manifold_->getNumContacts() == 1) {
+      btManifoldPoint& kept = manifold_->getContactPoint(0);
+      kept.m_normalWorldOnB = normalOnB;
+      kept.m_distance1 = distance;
+      kept.m_positionWorldOnA = onA;
+      kept.m_positionWorldOnB = onB;
+      fileIds(kept, a, b);
+      return;
+    }
+    manifold_->clearManifold();
+    btManifoldPoint pt(btVector3(0, 0, 0), btVector3(0, 0, 0), normalOnB, distance);
+    pt.m_positionWorldOnA = onA;
+    pt.m_positionWorldOnB = onB;
+    fileIds(pt, a, b);
+    manifold_->addManifoldPoint(pt);
+  }
+  void fileIds(btManifoldPoint& pt, const btCollisionObjectWrapper* a,
+               const btCollisionObjectWrapper* b) const {
+    const bool same = manifold_->getBody0() == a->getCollisionObject();
+    const btCollisionObjectWrapper* first = same ? a : b;
+    const btCollisionObjectWrapper* second = same ? b : a;
+    pt.m_partId0 = first->m_partId;
+    pt.m_index0 = first->m_index;
+    pt.m_partId1 = second->m_partId;
+    pt.m_index1 = second->m_index;
   }
   btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
                                  btManifoldResult*) override {
@@ -158,11 +223,12 @@ void Dispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* cache, const 
 
 void Dispatcher::visit(btOverlappingPairCache& cache, btBroadphaseProxy* bp, const btDispatcherInfo& info) {
   const int stamp = static_cast<int>(step);
-  for (btBroadphaseProxy* other : proxyOf(bp)->partners) {
-    btBroadphasePair* pair = static_cast<PairCache&>(cache).lookup(bp, other);
-    if (!pair || pair->m_internalTmpValue == stamp) continue;
-    pair->m_internalTmpValue = stamp;
-    nearCallback(*pair, *this, info);
+  auto& pairs = static_cast<PairCache&>(cache);
+  for (const Partner& x : proxyOf(bp)->partners) {
+    btBroadphasePair& pair = pairs.at(x);
+    if (pair.m_internalTmpValue == stamp) continue;
+    pair.m_internalTmpValue = stamp;
+    nearCallback(pair, *this, info);
   }
 }
 
@@ -189,18 +255,34 @@ void Dispatcher::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d,
   auto& self = static_cast<Dispatcher&>(d);
   const Proxy* a = proxyOf(pair.m_pProxy0);
   const Proxy* b = proxyOf(pair.m_pProxy1);
-  if (a->trigger || b->trigger) {
-    if (pair.m_algorithm && !moved(*a, self.step) && !moved(*b, self.step)) return;
-    if (!mayTouch(pair, *a, *b)) {
-      if (pair.m_algorithm) {
-        btManifoldArray& manifolds = self.manifoldsOf(pair);
-        for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
-      }
-      return;
-    }
-    if (pair.m_algorithm && engulfs(pair, *a, *b) && self.manifoldTouches(pair)) return;
+  if (!a->trigger && !b->trigger) {
+    btCollisionDispatcher::defaultNearCallback(pair, d, info);
+    return;
   }
+  const bool movedA = moved(*a, self.step), movedB = moved(*b, self.step);
+  if (pair.m_algorithm && !movedA && !movedB) return;
+  // A sphere trigger that alone moved keeps the pair's outcome while it has travelled less than
+  // the outcome's distance from flipping, measured at the last test.
+  const Proxy* ball = movedA != movedB ? (movedA ? a : b) : nullptr;
+  if (ball && !(ball->sphere && ball->part)) ball = nullptr;
+  if (ball && pair.m_algorithm && ball->travel < keptUntil(pair)) return;
+  keepUntil(pair, -1.0f);
+  if (!mayTouch(pair, *a, *b)) {
+    if (pair.m_algorithm) {
+      btManifoldArray& manifolds = self.manifoldsOf(pair);
+      for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+      if (ball) keepUntil(pair, ball->travel + missBy(pair, *ball));
+    }
+    return;
+  }
+  if (pair.m_algorithm && engulfs(pair, *a, *b) && self.manifoldTouches(pair)) return;
+  self.gap = -1.0f;
   btCollisionDispatcher::defaultNearCallback(pair, d, info);
+  // Only a box of its own has had its one test: a compound's children have had one each.
+  const btCollisionObject* other =
+      static_cast<const btCollisionObject*>((ball == a ? pair.m_pProxy1 : pair.m_pProxy0)->m_clientObject);
+  if (ball && self.gap >= 0.0f && other->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE)
+    keepUntil(pair, ball->travel + self.gap);
 }
 
 }  // namespace engine

@@ -97,6 +97,12 @@ struct Part;
 struct Body;
 struct Group;
 
+// A proxy's partner and where their pair sits in the pair cache's array.
+struct Partner {
+  btBroadphaseProxy* proxy;
+  int pair;
+};
+
 // The user pointer of every collision object of the world: what the pair filter, the near-phase
 // shortcut and the contact scan need to know without touching game objects.
 // What the near phase reads of every pair comes first, in one cache line.
@@ -114,8 +120,10 @@ struct Proxy {
   Part* part = nullptr;                          // a standalone collider
   Body* body = nullptr;                          // or a rigidbody
   Group* group = nullptr;                        // or a trigger group
-  std::vector<btBroadphaseProxy*> partners;      // kept by the pair cache
+  std::vector<Partner> partners;                 // kept by the pair cache
   btVector3 filedLo{0, 0, 0}, filedHi{0, 0, 0};  // a trigger's box in the broadphase
+  // How far a trigger's bounds have travelled: the sum of its centre's moves and its growth.
+  float travel = 0.0f;
 };
 
 // A collider as the contact bookkeeping knows it. It outlives the collider's registration while
@@ -305,7 +313,8 @@ struct PairFilter : btOverlapFilterCallback {
 };
 
 // Bullet's hashed pair cache, plus each proxy's partner list: removing a proxy then costs its own
-// pairs instead of a walk over every pair of the world.
+// pairs instead of a walk over every pair of the world. A partner knows its pair's place in the
+// array, so the near phase reaches the pair without a hash lookup.
 class PairCache : public btHashedOverlappingPairCache {
  public:
   VisitList* visits = nullptr;
@@ -314,25 +323,10 @@ class PairCache : public btHashedOverlappingPairCache {
   void removeOverlappingPairsContainingProxy(btBroadphaseProxy* p, btDispatcher* d) override;
   void cleanProxyFromPairs(btBroadphaseProxy* p, btDispatcher* d) override;
 
-  // findPair without the call: the near phase looks up every partner of every moved proxy.
-  btBroadphasePair* lookup(const btBroadphaseProxy* a, const btBroadphaseProxy* b) {
-    if (a->m_uniqueId > b->m_uniqueId) std::swap(a, b);
-    const int id0 = a->getUid(), id1 = b->getUid();
-    btBroadphasePairArray& pairs = getOverlappingPairArray();
-    // Bullet's hash of the two ids, masked to the table as its own lookup does.
-    unsigned int key = static_cast<unsigned int>(id0) | (static_cast<unsigned int>(id1) << 16);
-    key += ~(key << 15);
-    key ^= (key >> 10);
-    key += (key << 3);
-    key ^= (key >> 6);
-    key += ~(key << 11);
-    key ^= (key >> 16);
-    const int hash = static_cast<int>(key & static_cast<unsigned int>(pairs.capacity() - 1));
-    if (hash >= m_hashTable.size()) return nullptr;
-    for (int i = m_hashTable[hash]; i != BT_NULL_PAIR; i = m_next[i])
-      if (pairs[i].m_pProxy0->getUid() == id0 && pairs[i].m_pProxy1->getUid() == id1) return &pairs[i];
-    return nullptr;
-  }
+  btBroadphasePair& at(const Partner& p) { return getOverlappingPairArray()[p.pair]; }
+
+ private:
+  void moved(int from, int to);
 };
 
 // Picks the trigger sphere-box test for pairs with a trigger, the general one (`general`) else.
@@ -356,6 +350,7 @@ class Dispatcher : public btCollisionDispatcher {
   std::uint32_t step = 0;
   VisitList* visits = nullptr;
   const std::vector<Body*>* awake = nullptr;  // dynamic bodies: they move every step
+  float gap = -1.0f;  // how far the last trigger sphere-box test was from flipping, or -1
 
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
   void dispatchAllCollisionPairs(btOverlappingPairCache* cache, const btDispatcherInfo& info,
@@ -373,7 +368,8 @@ class Dispatcher : public btCollisionDispatcher {
 // Bullet's dynamic tree broadphase with a leaner search for a moved proxy's new partners: the
 // same walk of both trees in the same order (so pairs are made in the same order), testing one
 // fixed box against each node instead of keeping a stack of node pairs. Moved triggers and bodies
-// refile thousands of times a match, and that search is most of their cost.
+// refile thousands of times a match, and that search is most of their cost. A refiled trigger
+// stays in the fixed tree and offers the pair cache only the leaves its old box missed.
 class Broadphase : public btDbvtBroadphase {
  public:
   using btDbvtBroadphase::btDbvtBroadphase;
@@ -381,7 +377,8 @@ class Broadphase : public btDbvtBroadphase {
                btDispatcher* dispatcher) override;
 
  private:
-  void pairWith(const btDbvtNode* root, const btDbvtNode* leaf);
+  void pairWith(const btDbvtNode* root, const btDbvtNode* leaf, const btDbvtVolume* old);
+  void refileFixed(btDbvtProxy* p, const btVector3& aabbMin, const btVector3& aabbMax);
   std::vector<const btDbvtNode*> stack_;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/physics/WorldInternal.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -30,6 +31,8 @@ void PhysicsWorld::Impl::fileTrigger(Proxy& p, btCollisionObject& o) {
   hi += threshold;
   btVector3 shift = (lo - p.boundsLo).absolute();
   btVector3 grow = (hi - p.boundsHi).absolute();
+  p.travel += ((lo + hi) - (p.boundsLo + p.boundsHi)).length() * 0.5f +
+              std::fabs((hi.x() - lo.x()) - (p.boundsHi.x() - p.boundsLo.x())) * 0.5f;
   p.boundsLo = lo;
   p.boundsHi = hi;
   btBroadphaseProxy* bp = o.getBroadphaseHandle();

@@ -393,6 +393,57 @@ TEST_F(TriggerContacts, LargeTriggerKeepsWhatItHoldsWholeUntilItLeaves) {
   EXPECT_NEAR(crate->transform()->position().z, 1.5f, 1e-4f);
 }
 
+// A trigger that creeps or grows by a little every step keeps its contact's state between tests
+// only while it cannot have changed: the enter and the exit still come at the very step the ball
+// reaches the unit box at the origin and the step it clears it.
+TEST_F(TriggerContacts, CreepingOrGrowingTriggerMeetsAtTheStepItReaches) {
+  struct Case {
+    const char* name;
+    std::function<glm::vec2(int)> pose;  // the ball's centre x and scale at step k
+    int enter, exit;
+  };
+  const Case cases[] = {
+      // Touching while -1 <= x <= 1.
+      {"creeping across", [](int k) { return glm::vec2(-3.005f + 0.01f * static_cast<float>(k), 1.0f); }, 201,
+       401},
+      // At x = -2 touching from scale 3 on; it grows to 4.005 and shrinks again.
+      {"growing and shrinking",
+       [](int k) { return glm::vec2(-2.0f, 1.005f + 0.01f * static_cast<float>(k <= 300 ? k : 600 - k)); },
+       200, 401},
+      // Both at once: apart by 3.003 - 0.015 k; then it backs off by 0.03 a step while shrinking.
+      {"creeping while growing",
+       [](int k) {
+         const float t = static_cast<float>(k <= 300 ? k : 600 - k);
+         return glm::vec2(-4.003f + 0.01f * t + (k <= 300 ? 0.0f : -0.02f * static_cast<float>(k - 300)),
+                          1.0f + 0.01f * t);
+       },
+       201, 343},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    journal.clear();
+    GameObject* target = box("target", glm::vec3(0.0f));
+    GameObject* probe = sphere("probe", glm::vec3(c.pose(0).x, 0.0f, 0.0f), 0.5f, true);
+    log(probe);
+    std::vector<std::string> events;
+    for (int k = 0; k <= 600; ++k) {
+      const glm::vec2 p = c.pose(k);
+      probe->transform()->setPosition(glm::vec3(p.x, 0.0f, 0.0f));
+      probe->transform()->setLocalScale(glm::vec3(p.y));
+      std::size_t before = journal.size();
+      steps(1);
+      for (std::size_t i = before; i < journal.size(); ++i)
+        if (journal[i].find(":stay:") == std::string::npos)
+          events.push_back(journal[i] + "@" + std::to_string(k));
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{"probe:enter:target@" + std::to_string(c.enter),
+                                                "probe:exit:target@" + std::to_string(c.exit)}));
+    EXPECT_EQ(count("probe:stay:target"), c.exit - c.enter - 1);
+    e.destroyImmediate(probe);
+    e.destroyImmediate(target);
+  }
+}
+
 }  // namespace
 
 namespace {
