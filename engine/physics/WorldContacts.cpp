@@ -118,45 +118,66 @@ void PhysicsWorld::Impl::scanContacts() {
   std::rotate(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(touching), events.end());
 }
 
-void PhysicsWorld::Impl::send(EventKind kind, ColliderRec* self, ColliderRec* other) {
-  if (self->destroyed || other->destroyed) return;
+namespace {
+
+template <EventKind kind>
+void hook(Component& c, Collider& other) {
+  if constexpr (kind == EventKind::Enter)
+    c.onTriggerEnter(other);
+  else if constexpr (kind == EventKind::Stay)
+    c.onTriggerStay(other);
+  else
+    c.onTriggerExit(other);
+}
+
+// Calls the hook on every live component of self's object, until a callback destroys either side.
+// The caller has checked that neither side is destroyed.
+template <EventKind kind>
+void sendTo(ColliderRec* self, ColliderRec* other) {
   GameObject* go = self->collider->gameObject();
-  if (go->isDestroyRequested()) return;
   Collider& arg = *other->collider;
+  const auto& components = go->components();
   // Index loop: a callback may add components to this object.
-  for (std::size_t i = 0; i < go->components().size(); ++i) {
-    Component* c = go->components()[i].get();
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    Component* c = components[i].get();
     if (!c->isActiveAndEnabled() || c->isDestroyRequested()) continue;
-    switch (kind) {
-      case EventKind::Enter:
-        c->onTriggerEnter(arg);
-        break;
-      case EventKind::Stay:
-        c->onTriggerStay(arg);
-        break;
-      case EventKind::Exit:
-        c->onTriggerExit(arg);
-        break;
-    }
+    hook<kind>(*c, arg);
     // Destroyed at once by the callback: this object or the other may be freed memory now.
     if (self->destroyed || other->destroyed || go->isDestroyRequested()) return;
   }
 }
 
+// Both sides' hooks, self's first; the second side only if the first side's callbacks left both.
+template <EventKind kind>
+void sendBoth(ColliderRec* a, ColliderRec* b) {
+  if (a->destroyed || b->destroyed) return;
+  if (!a->collider->gameObject()->isDestroyRequested()) sendTo<kind>(a, b);
+  if (a->destroyed || b->destroyed || b->collider->gameObject()->isDestroyRequested()) return;
+  sendTo<kind>(b, a);
+}
+
+}  // namespace
+
 void PhysicsWorld::Impl::deliver(const Event& ev) {
   Contact& c = contacts[ev.slot];
   ColliderRec* a = c.a;
   ColliderRec* b = c.b;
-  if (ev.kind == EventKind::Exit) {
-    if (c.state != ContactState::ExitQueued) return;
-    kill(ev.slot);
-  } else {
-    if (c.state != ContactState::Live || gone(a) || gone(b)) return;
-    if (ev.kind == EventKind::Enter) c.entered = true;
-    if (!c.entered) return;
+  switch (ev.kind) {
+    case EventKind::Exit:
+      if (c.state != ContactState::ExitQueued) return;
+      kill(ev.slot);
+      sendBoth<EventKind::Exit>(a, b);
+      return;
+    case EventKind::Enter:
+      if (c.state != ContactState::Live || gone(a) || gone(b)) return;
+      c.entered = true;
+      sendBoth<EventKind::Enter>(a, b);
+      return;
+    case EventKind::Stay:
+      if (c.state != ContactState::Live || !c.entered || gone(a) || gone(b)) return;
+      sendBoth<EventKind::Stay>(a, b);
+      return;
   }
-  send(ev.kind, a, b);
-  send(ev.kind, b, a);
 }
 
 void PhysicsWorld::Impl::dispatchEvents() {

@@ -571,7 +571,6 @@ struct PhysicsWorld::Impl {
   void queueExit(std::uint32_t slot);
   void touch(ColliderRec* ra, ColliderRec* rb);
   void scanContacts();
-  void send(EventKind kind, ColliderRec* self, ColliderRec* other);
   void deliver(const Event& ev);
   void dispatchEvents();
   void colliderDestroyed(ColliderRec* r);
