@@ -405,6 +405,9 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
  public:
   DynamicsWorld(btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s, btCollisionConfiguration* c,
                 btSimulationIslandManager* islands);
+
+ protected:
+  void createPredictiveContacts(btScalar timeStep) override;
 };
 
 }  // namespace physics_detail

@@ -14,6 +14,20 @@ DynamicsWorld::DynamicsWorld(btDispatcher* d, btBroadphaseInterface* b, btConstr
   m_ownsIslandManager = false;
 }
 
+// Predictive contacts are made only for bodies with a continuous-collision threshold. Without one,
+// Bullet's pass still predicts every body's next pose and throws it away; all that is kept of it is
+// the reset hit fraction.
+void DynamicsWorld::createPredictiveContacts(btScalar timeStep) {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0.0f) {
+      btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+      return;
+    }
+  }
+  releasePredictiveContacts();
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1.0f);
+}
+
 void IslandManager::updateActivationState(btCollisionWorld* colWorld, btDispatcher*) {
   btCollisionObjectArray& objects = colWorld->getCollisionObjectArray();
   int index = 0;
