@@ -57,19 +57,33 @@ void PhysicsWorld::Impl::queueExit(std::uint32_t slot) {
   }
 }
 
-// Colliders that went away since the step are seen when the events are delivered.
-void PhysicsWorld::Impl::touch(ColliderRec* ra, ColliderRec* rb) {
+// Colliders that went away since the step are seen when the events are delivered. `hint` is kept
+// on the manifold: one more than the slot its pair had last time, which spares the look-up while
+// the pair lasts. It is only trusted if that slot still holds this pair, alive.
+void PhysicsWorld::Impl::touch(ColliderRec* ra, ColliderRec* rb, int& hint) {
   if (ra->id > rb->id) std::swap(ra, rb);
+  if (hint > 0 && static_cast<std::size_t>(hint) <= contacts.size()) {
+    const auto known = static_cast<std::uint32_t>(hint - 1);
+    Contact& c = contacts[known];
+    if (c.state == ContactState::Live && c.a == ra && c.b == rb) {
+      if (c.seen == step) return;
+      c.seen = step;
+      events.push_back({EventKind::Stay, known});
+      return;
+    }
+  }
   std::uint32_t slot =
       freeContacts.empty() ? static_cast<std::uint32_t>(contacts.size()) : freeContacts.back();
   std::uint32_t found = contactIndex.findOrInsert(PairKey{ra->id, rb->id}, slot);
   if (found != PairIndex::kNone) {
+    hint = static_cast<int>(found) + 1;
     Contact& c = contacts[found];
     if (c.seen == step) return;
     c.seen = step;
     events.push_back({EventKind::Stay, found});
     return;
   }
+  hint = static_cast<int>(slot) + 1;
   if (freeContacts.empty())
     contacts.emplace_back();
   else
@@ -85,7 +99,7 @@ void PhysicsWorld::Impl::scanContacts() {
   compactContacts();
   const int n = dispatcher.getNumManifolds();
   for (int i = 0; i < n; ++i) {
-    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
     const int points = m->getNumContacts();
     if (points == 0) continue;
     const Proxy& a = *proxyOf(m->getBody0());
@@ -102,7 +116,7 @@ void PhysicsWorld::Impl::scanContacts() {
     if (a.trigger || b.trigger) {
       ColliderRec* ra = recOf(a, touching->m_index0);
       ColliderRec* rb = recOf(b, touching->m_index1);
-      if (ra && rb) touch(ra, rb);
+      if (ra && rb) touch(ra, rb, m->m_companionIdA);
       continue;
     }
     if (a.motion == Motion::Parked && wakes(b)) toWake.push_back(a.body);

@@ -572,7 +572,7 @@ struct PhysicsWorld::Impl {
   void dropRecIfIdle(ColliderRec* r);
   void kill(std::uint32_t slot);
   void queueExit(std::uint32_t slot);
-  void touch(ColliderRec* ra, ColliderRec* rb);
+  void touch(ColliderRec* ra, ColliderRec* rb, int& hint);
   void scanContacts();
   void deliver(const Event& ev);
   void dispatchEvents();
