@@ -169,25 +169,38 @@ void BM_ContactDispatchStaying(benchmark::State& state) {
 }
 BENCHMARK(BM_ContactDispatchStaying)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
+void liftSensors(Pairs& p, float lift) {
+  for (GameObject* s : p.sensors) {
+    glm::vec3 pos = s->transform()->position();
+    s->transform()->setPosition(glm::vec3(pos.x, 0.6f + 0.5f + lift, pos.z));
+  }
+}
+
 // The measured steps alone, apart from building the scene, so an instruction count can be taken
-// of them: valgrind --tool=callgrind --toggle-collect='*enterAndLeave*'.
-[[gnu::noinline]] void enterAndLeave(benchmark::State& state, Pairs& p) {
+// of them: valgrind --tool=callgrind --toggle-collect='*enterAndLeave*'. Each step lifts every
+// sensor by `lift` out of reach of its body or puts it back down.
+[[gnu::noinline]] void enterAndLeave(benchmark::State& state, Pairs& p, float lift) {
   PhysicsWorld& world = p.e.system<PhysicsWorld>();
-  float lift = 0.0f;
+  bool up = false;
   for (auto _ : state) {
-    lift = lift == 0.0f ? 1.0f : 0.0f;  // up out of reach, then back down
-    for (GameObject* s : p.sensors) {
-      glm::vec3 pos = s->transform()->position();
-      s->transform()->setPosition(glm::vec3(pos.x, 0.6f + 0.5f + lift, pos.z));
-    }
+    up = !up;
+    liftSensors(p, up ? lift : 0.0f);
     world.onFixedStep(kStep);
   }
 }
 
+// A quarter unit clears the body and stays inside the slack of the sensor's broadphase box, as a
+// hole's triggers mostly do from one step to the next: the steps measure the contact tests and the
+// events. A few steps first, so the sensors' boxes have taken their slack and settled in the tree.
 void BM_ContactDispatchEnteringAndLeaving(benchmark::State& state) {
   Pairs p(static_cast<int>(state.range(0)));
+  PhysicsWorld& world = p.e.system<PhysicsWorld>();
+  for (int i = 0; i < 8; ++i) {
+    liftSensors(p, i % 2 == 0 ? 0.25f : 0.0f);
+    world.onFixedStep(kStep);
+  }
   long before = p.events();
-  enterAndLeave(state, p);
+  enterAndLeave(state, p, 0.25f);
   state.counters["events/step"] =
       benchmark::Counter(static_cast<double>(p.events() - before), benchmark::Counter::kAvgIterations);
 }
@@ -197,6 +210,24 @@ BENCHMARK(BM_ContactDispatchEnteringAndLeaving)
     ->Name("BM_ContactDispatchEnteringAndLeavingFixed")
     ->Arg(1000)
     ->Arg(2000)
+    ->Arg(5000)
+    ->Iterations(40)
+    ->Unit(benchmark::kMicrosecond);
+
+// The same with a lift of a whole unit, three times the sensor's width: every sensor leaves its
+// broadphase box each step and is filed anew, a tree update and a search for partners that grow
+// with the tree's depth.
+void BM_TriggersRefiledEnteringAndLeaving(benchmark::State& state) {
+  Pairs p(static_cast<int>(state.range(0)));
+  long before = p.events();
+  enterAndLeave(state, p, 1.0f);
+  state.counters["events/step"] =
+      benchmark::Counter(static_cast<double>(p.events() - before), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_TriggersRefiledEnteringAndLeaving)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TriggersRefiledEnteringAndLeaving)
+    ->Name("BM_TriggersRefiledEnteringAndLeavingFixed")
+    ->Arg(1000)
     ->Arg(5000)
     ->Iterations(40)
     ->Unit(benchmark::kMicrosecond);

@@ -57,19 +57,33 @@ void PhysicsWorld::Impl::queueExit(std::uint32_t slot) {
   }
 }
 
-// Colliders that went away since the step are seen when the events are delivered.
-void PhysicsWorld::Impl::touch(ColliderRec* ra, ColliderRec* rb) {
+// Colliders that went away since the step are seen when the events are delivered. `hint` is kept
+// on the manifold: one more than the slot its pair had last time, which spares the look-up while
+// the pair lasts. It is only trusted if that slot still holds this pair, alive.
+void PhysicsWorld::Impl::touch(ColliderRec* ra, ColliderRec* rb, int& hint) {
   if (ra->id > rb->id) std::swap(ra, rb);
+  if (hint > 0 && static_cast<std::size_t>(hint) <= contacts.size()) {
+    const auto known = static_cast<std::uint32_t>(hint - 1);
+    Contact& c = contacts[known];
+    if (c.state == ContactState::Live && c.a == ra && c.b == rb) {
+      if (c.seen == step) return;
+      c.seen = step;
+      events.push_back({EventKind::Stay, known});
+      return;
+    }
+  }
   std::uint32_t slot =
       freeContacts.empty() ? static_cast<std::uint32_t>(contacts.size()) : freeContacts.back();
   std::uint32_t found = contactIndex.findOrInsert(PairKey{ra->id, rb->id}, slot);
   if (found != PairIndex::kNone) {
+    hint = static_cast<int>(found) + 1;
     Contact& c = contacts[found];
     if (c.seen == step) return;
     c.seen = step;
     events.push_back({EventKind::Stay, found});
     return;
   }
+  hint = static_cast<int>(slot) + 1;
   if (freeContacts.empty())
     contacts.emplace_back();
   else
@@ -85,7 +99,7 @@ void PhysicsWorld::Impl::scanContacts() {
   compactContacts();
   const int n = dispatcher.getNumManifolds();
   for (int i = 0; i < n; ++i) {
-    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
     const int points = m->getNumContacts();
     if (points == 0) continue;
     const Proxy& a = *proxyOf(m->getBody0());
@@ -102,7 +116,7 @@ void PhysicsWorld::Impl::scanContacts() {
     if (a.trigger || b.trigger) {
       ColliderRec* ra = recOf(a, touching->m_index0);
       ColliderRec* rb = recOf(b, touching->m_index1);
-      if (ra && rb) touch(ra, rb);
+      if (ra && rb) touch(ra, rb, m->m_companionIdA);
       continue;
     }
     if (a.motion == Motion::Parked && wakes(b)) toWake.push_back(a.body);
@@ -118,45 +132,66 @@ void PhysicsWorld::Impl::scanContacts() {
   std::rotate(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(touching), events.end());
 }
 
-void PhysicsWorld::Impl::send(EventKind kind, ColliderRec* self, ColliderRec* other) {
-  if (self->destroyed || other->destroyed) return;
+namespace {
+
+template <EventKind kind>
+void hook(Component& c, Collider& other) {
+  if constexpr (kind == EventKind::Enter)
+    c.onTriggerEnter(other);
+  else if constexpr (kind == EventKind::Stay)
+    c.onTriggerStay(other);
+  else
+    c.onTriggerExit(other);
+}
+
+// Calls the hook on every live component of self's object, until a callback destroys either side.
+// The caller has checked that neither side is destroyed.
+template <EventKind kind>
+void sendTo(ColliderRec* self, ColliderRec* other) {
   GameObject* go = self->collider->gameObject();
-  if (go->isDestroyRequested()) return;
   Collider& arg = *other->collider;
+  const auto& components = go->components();
   // Index loop: a callback may add components to this object.
-  for (std::size_t i = 0; i < go->components().size(); ++i) {
-    Component* c = go->components()[i].get();
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    Component* c = components[i].get();
     if (!c->isActiveAndEnabled() || c->isDestroyRequested()) continue;
-    switch (kind) {
-      case EventKind::Enter:
-        c->onTriggerEnter(arg);
-        break;
-      case EventKind::Stay:
-        c->onTriggerStay(arg);
-        break;
-      case EventKind::Exit:
-        c->onTriggerExit(arg);
-        break;
-    }
+    hook<kind>(*c, arg);
     // Destroyed at once by the callback: this object or the other may be freed memory now.
     if (self->destroyed || other->destroyed || go->isDestroyRequested()) return;
   }
 }
 
+// Both sides' hooks, self's first; the second side only if the first side's callbacks left both.
+template <EventKind kind>
+void sendBoth(ColliderRec* a, ColliderRec* b) {
+  if (a->destroyed || b->destroyed) return;
+  if (!a->collider->gameObject()->isDestroyRequested()) sendTo<kind>(a, b);
+  if (a->destroyed || b->destroyed || b->collider->gameObject()->isDestroyRequested()) return;
+  sendTo<kind>(b, a);
+}
+
+}  // namespace
+
 void PhysicsWorld::Impl::deliver(const Event& ev) {
   Contact& c = contacts[ev.slot];
   ColliderRec* a = c.a;
   ColliderRec* b = c.b;
-  if (ev.kind == EventKind::Exit) {
-    if (c.state != ContactState::ExitQueued) return;
-    kill(ev.slot);
-  } else {
-    if (c.state != ContactState::Live || gone(a) || gone(b)) return;
-    if (ev.kind == EventKind::Enter) c.entered = true;
-    if (!c.entered) return;
+  switch (ev.kind) {
+    case EventKind::Exit:
+      if (c.state != ContactState::ExitQueued) return;
+      kill(ev.slot);
+      sendBoth<EventKind::Exit>(a, b);
+      return;
+    case EventKind::Enter:
+      if (c.state != ContactState::Live || gone(a) || gone(b)) return;
+      c.entered = true;
+      sendBoth<EventKind::Enter>(a, b);
+      return;
+    case EventKind::Stay:
+      if (c.state != ContactState::Live || !c.entered || gone(a) || gone(b)) return;
+      sendBoth<EventKind::Stay>(a, b);
+      return;
   }
-  send(ev.kind, a, b);
-  send(ev.kind, b, a);
 }
 
 void PhysicsWorld::Impl::dispatchEvents() {

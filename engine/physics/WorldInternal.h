@@ -6,6 +6,7 @@
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -382,6 +383,30 @@ class Broadphase : public btDbvtBroadphase {
   std::vector<const btDbvtNode*> stack_;
 };
 
+// Bullet's island search, fed only the pairs of simulated bodies: its own walks every pair of
+// the world each step, and nearly all of them are trigger and resting pairs that never join an
+// island. The pairs are united in the order of the pair array, as Bullet's walk does, so the
+// islands and the solver's order come out the same.
+class IslandManager : public btSimulationIslandManager {
+ public:
+  explicit IslandManager(PairCache& pairs) : pairs_(pairs) {}
+  void updateActivationState(btCollisionWorld* colWorld, btDispatcher* dispatcher) override;
+
+ private:
+  PairCache& pairs_;
+  std::vector<int> order_;
+};
+
+// The dynamics world with the island manager above in place of its own.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+ public:
+  DynamicsWorld(btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s, btCollisionConfiguration* c,
+                btSimulationIslandManager* islands);
+
+ protected:
+  void createPredictiveContacts(btScalar timeStep) override;
+};
+
 }  // namespace physics_detail
 
 // Only the physics sources see this header, so its types are used unqualified there.
@@ -394,7 +419,8 @@ struct PhysicsWorld::Impl {
   Broadphase broadphase{&pairCache};
   btSequentialImpulseConstraintSolver solver;
   PairFilter filter;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  IslandManager islands{pairCache};
+  DynamicsWorld world{&dispatcher, &broadphase, &solver, &config, &islands};
 
   std::unordered_map<const GameObject*, std::unique_ptr<Entity>> byObject;
   std::vector<Watch> watch;  // one per entity
@@ -543,9 +569,8 @@ struct PhysicsWorld::Impl {
   void dropRecIfIdle(ColliderRec* r);
   void kill(std::uint32_t slot);
   void queueExit(std::uint32_t slot);
-  void touch(ColliderRec* ra, ColliderRec* rb);
+  void touch(ColliderRec* ra, ColliderRec* rb, int& hint);
   void scanContacts();
-  void send(EventKind kind, ColliderRec* self, ColliderRec* other);
   void deliver(const Event& ev);
   void dispatchEvents();
   void colliderDestroyed(ColliderRec* r);

@@ -3,6 +3,65 @@
 #include <algorithm>
 
 namespace engine {
+namespace physics_detail {
+
+DynamicsWorld::DynamicsWorld(btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s,
+                             btCollisionConfiguration* c, btSimulationIslandManager* islands)
+    : btDiscreteDynamicsWorld(d, b, s, c) {
+  m_islandManager->~btSimulationIslandManager();
+  btAlignedFree(m_islandManager);
+  m_islandManager = islands;
+  m_ownsIslandManager = false;
+}
+
+// Predictive contacts are made only for bodies with a continuous-collision threshold. Without one,
+// Bullet's pass still predicts every body's next pose and throws it away; all that is kept of it is
+// the reset hit fraction.
+void DynamicsWorld::createPredictiveContacts(btScalar timeStep) {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0.0f) {
+      btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+      return;
+    }
+  }
+  releasePredictiveContacts();
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1.0f);
+}
+
+void IslandManager::updateActivationState(btCollisionWorld* colWorld, btDispatcher*) {
+  btCollisionObjectArray& objects = colWorld->getCollisionObjectArray();
+  int index = 0;
+  for (int i = 0; i < objects.size(); ++i) {
+    btCollisionObject* o = objects[i];
+    if (!o->isStaticOrKinematicObject()) o->setIslandTag(index++);
+    o->setCompanionId(-1);
+    o->setHitFraction(1.0f);
+  }
+  initUnionFind(index);
+  // Only objects in the world's list can join islands; a pair joins two of them.
+  order_.clear();
+  btBroadphasePair* base = pairs_.getOverlappingPairArrayPtr();
+  for (int i = 0; i < objects.size(); ++i) {
+    const btCollisionObject* o = objects[i];
+    if (!o->mergesSimulationIslands()) continue;
+    const btBroadphaseProxy* self = o->getBroadphaseHandle();
+    for (const btBroadphaseProxy* other : proxyOf(o)->partners) {
+      const auto* p = static_cast<const btCollisionObject*>(other->m_clientObject);
+      if (other->m_uniqueId < self->m_uniqueId || !p->mergesSimulationIslands()) continue;
+      if (const btBroadphasePair* pair = pairs_.lookup(self, other))
+        order_.push_back(static_cast<int>(pair - base));
+    }
+  }
+  std::sort(order_.begin(), order_.end());
+  for (int at : order_) {
+    const btBroadphasePair& pair = base[at];
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    getUnionFind().unite(a->getIslandTag(), b->getIslandTag());
+  }
+}
+
+}  // namespace physics_detail
 
 void PhysicsWorld::Impl::flushDirty() {
   if (PhysicsLayers::generation() != layerGeneration) {

@@ -164,6 +164,26 @@ TEST_F(Bodies, TriggerCallbackSwallowsARestingBody) {
   EXPECT_EQ(count("hole:exit:prop"), 1);
 }
 
+// Bodies that touch are one island: a crate resting on a crate that something keeps awake stays
+// awake too, and the two fall asleep together once that stops.
+TEST_F(Bodies, TouchingBodiesSleepAsOneIsland) {
+  ground();
+  Rigidbody* bottom = crate(glm::vec3(0.0f, 0.5f, 0.0f), "bottom")->getComponent<Rigidbody>();
+  Rigidbody* top = crate(glm::vec3(0.0f, 1.5f, 0.0f), "top")->getComponent<Rigidbody>();
+  Rigidbody* lone = crate(glm::vec3(4.0f, 0.5f, 0.0f), "lone")->getComponent<Rigidbody>();
+  for (int i = 0; i < 200; ++i) {
+    bottom->addForce(glm::vec3(0.01f, 0.0f, 0.0f));  // far too weak to move it; it keeps it awake
+    steps(1);
+  }
+  EXPECT_TRUE(lone->isSleeping());
+  EXPECT_FALSE(bottom->isSleeping());
+  EXPECT_FALSE(top->isSleeping()) << "its support is awake";
+  steps(150);
+  EXPECT_TRUE(bottom->isSleeping());
+  EXPECT_TRUE(top->isSleeping());
+  EXPECT_NEAR(top->transform()->position().y, 1.5f, 0.03f);
+}
+
 TEST_F(Bodies, SleepersLoseTheirSupport) {
   PhysicsLayers::define(9, "Falling");
   PhysicsLayers::setCollision(0, 9, false);
