@@ -14,7 +14,8 @@
 
 namespace city {
 
-std::vector<Unit*> Unit::list;
+UnitList Unit::list;
+UnitGrid Unit::grid;
 int Unit::counter = 0;
 std::unordered_map<const engine::GameObject*, engine::Handle<Unit>> Unit::byObject_;
 
@@ -27,6 +28,7 @@ Unit* Unit::of(const engine::GameObject& g) {
 }
 
 void Unit::MainReset() {
+  grid.clear();
   for (Unit* u : list) u->registered_ = false;
   list.clear();
   counter = 0;
@@ -59,9 +61,12 @@ float Unit::colliderHeight() const {
 void Unit::unregister() {
   if (!registered_) return;
   registered_ = false;
-  // Each object is listed once; a scene's teardown removes them nearly in start order, so the search
-  // from the front ends at once and only the move of the rest remains.
-  if (auto it = std::find(list.begin(), list.end(), this); it != list.end()) list.erase(it);
+  grid.remove(*this);
+  list.remove(this);
+}
+
+void Unit::transformChanged() {
+  if (registered_) grid.moved(*this);
 }
 
 void Unit::awake() {
@@ -75,6 +80,8 @@ void Unit::start() {
   gameObject()->setTag(kTagName);
   list.push_back(this);
   registered_ = true;
+  transform()->setWatcher(this);
+  grid.add(*this);
   if (!boxCollider) boxCollider = gameObject()->getComponent<engine::BoxCollider>();
   if (!meshRenderer) meshRenderer = gameObject()->getComponent<engine::MeshRenderer>();
   if (!rigidbody) rigidbody = gameObject()->getComponent<engine::Rigidbody>();
@@ -142,6 +149,7 @@ void Unit::update() {
 
 void Unit::onDestroy() {
   unregister();
+  if (transform()->watcher() == this) transform()->setWatcher(nullptr);
   if (auto it = byObject_.find(gameObject()); it != byObject_.end() && it->second.peek() == this)
     byObject_.erase(it);
 }
