@@ -17,6 +17,7 @@ namespace city {
 UnitList Unit::list;
 UnitGrid Unit::grid;
 int Unit::counter = 0;
+std::uint64_t Unit::credits = 0;
 std::unordered_map<const engine::GameObject*, engine::Handle<Unit>> Unit::byObject_;
 
 Unit* Unit::of(const engine::GameObject& g) {
@@ -134,10 +135,14 @@ void Unit::update() {
       // Solo: the player's hole is the only hole, so whatever falls is the player's.
       if (menu->gameType == frontend::MatchMode::Solo) eatHoleUniqID = 0;
       isEat = true;
+      ++credits;
       const auto& holes = Hole::InstanceArray;
       if (eatHoleUniqID >= 0 && eatHoleUniqID < static_cast<int>(holes.size()))
         holes[static_cast<std::size_t>(eatHoleUniqID)]->eat(value());
       isRemove = true;
+      // Finished with: no bot will look for it again, so its fall need not keep the grid in step.
+      grid.remove(*this);
+      transform()->setWatcher(nullptr);
       return;
     }
   }

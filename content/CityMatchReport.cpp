@@ -96,9 +96,12 @@ void CityMatchReport::begin() {
   }
 }
 
-// Objects are credited at most once and stay a while before they are destroyed, so a look every
-// frame sees each credit; what is counted or gone leaves the list.
+// Objects are credited at most once and stay a while (seconds of falling) before they are
+// destroyed, so a look in the frame of each credit, and now and then for credits marked by hand,
+// sees each one; what is counted or gone leaves the list.
 void CityMatchReport::count() {
+  creditsCounted_ = city::Unit::credits;
+  framesSinceCount_ = 0;
   std::erase_if(watched_, [this](const Watched& w) {
     const city::Unit* u = w.unit.peek();
     if (!u) return true;
@@ -116,6 +119,8 @@ void CityMatchReport::update() {
     begin();
   }
   if (!started_) return;
+  if (!match->isGameDone && city::Unit::credits == creditsCounted_ && ++framesSinceCount_ < kCountEvery)
+    return;
   count();
   if (!match->isGameDone) return;
   written_ = true;

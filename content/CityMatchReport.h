@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -57,9 +58,13 @@ class CityMatchReport : public engine::Component {
   };
   void begin();
   void count();
+  // Frames between looks when no credit was made (objects can be marked credited by hand).
+  static constexpr int kCountEvery = 30;
   void write(const nlohmann::ordered_json& report);
 
   std::vector<Watched> watched_;
+  std::uint64_t creditsCounted_ = 0;
+  int framesSinceCount_ = 0;
   std::array<int, 3> boostsAtStart_{};
   Tally tally_;
   bool started_ = false;
