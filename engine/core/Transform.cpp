@@ -77,7 +77,11 @@ glm::mat4 Transform::worldToLocalMatrix() const {
 
 glm::vec3 Transform::position() const {
   if (!parent_) return localPosition_;
-  return parent_->transformPoint(localPosition_);
+  if (positionVersion_ != version_) {
+    positionCache_ = parent_->transformPoint(localPosition_);
+    positionVersion_ = version_;
+  }
+  return positionCache_;
 }
 
 glm::quat Transform::rotation() const {
@@ -109,8 +113,10 @@ void Transform::setRotation(const glm::quat& q) {
 }
 
 void Transform::setPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
-  setPosition(p);
-  setRotation(q);
+  // As setPosition then setRotation, announced as one change.
+  localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+  localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : glm::normalize(q);
+  touch();
 }
 
 glm::vec3 Transform::eulerAngles() const {

@@ -123,6 +123,8 @@ class Transform {
   mutable std::uint32_t rotationVersion_ = 0;
   mutable glm::vec3 scaleCache_{1.0f};
   mutable std::uint32_t scaleVersion_ = 0;
+  mutable glm::vec3 positionCache_{0.0f};
+  mutable std::uint32_t positionVersion_ = 0;
   mutable glm::mat4 inverseCache_{1.0f};
   mutable std::uint32_t inverseVersion_ = 0;
 };

@@ -130,9 +130,19 @@ TEST(TransformWatch, AWatcherHearsOfEveryChangeAboveOrAtItsTransform) {
   const int before = counter.heard;
   other->transform()->setLocalRotation(glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0)));
   EXPECT_EQ(counter.heard, before + 1);
+  // Position and rotation at once: one change, the same pose as one after the other.
+  GameObject* twin = GameObject::create("twin", other->transform());
+  const glm::vec3 p(4, 5, 6);
+  const glm::quat q = glm::angleAxis(glm::radians(70.0f), glm::vec3(0, 1, 0));
+  leaf->transform()->setPositionAndRotation(p, q);
+  twin->transform()->setPosition(p);
+  twin->transform()->setRotation(q);
+  EXPECT_EQ(counter.heard, before + 2);
+  EXPECT_EQ(leaf->transform()->localPosition(), twin->transform()->localPosition());
+  EXPECT_EQ(leaf->transform()->localRotation(), twin->transform()->localRotation());
   leaf->transform()->setWatcher(nullptr);
   root->transform()->setLocalPosition({1, 1, 1});
-  EXPECT_EQ(counter.heard, before + 1);
+  EXPECT_EQ(counter.heard, before + 2);
 }
 
 }  // namespace
