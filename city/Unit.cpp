@@ -17,7 +17,7 @@ namespace city {
 UnitList Unit::list;
 UnitGrid Unit::grid;
 int Unit::counter = 0;
-std::uint64_t Unit::credits = 0;
+std::vector<engine::Handle<Unit>>* Unit::creditLog = nullptr;
 std::unordered_map<const engine::GameObject*, engine::Handle<Unit>> Unit::byObject_;
 
 Unit* Unit::of(const engine::GameObject& g) {
@@ -135,7 +135,7 @@ void Unit::update() {
       // Solo: the player's hole is the only hole, so whatever falls is the player's.
       if (menu->gameType == frontend::MatchMode::Solo) eatHoleUniqID = 0;
       isEat = true;
-      ++credits;
+      if (creditLog) creditLog->emplace_back(this);
       const auto& holes = Hole::InstanceArray;
       if (eatHoleUniqID >= 0 && eatHoleUniqID < static_cast<int>(holes.size()))
         holes[static_cast<std::size_t>(eatHoleUniqID)]->eat(value());

@@ -33,9 +33,9 @@ class Unit : public engine::Component, private engine::TransformWatcher {
   // its components (the rim and swallow triggers ask this for every touching object every step).
   static Unit* of(const engine::GameObject& g);
 
-  // Objects credited so far in the run (it only grows): a reader that counts credits looks again
-  // only when it has moved.
-  static std::uint64_t credits;
+  // Where credited objects are noted as they are credited, while someone counts them (the match
+  // report); null when no one does.
+  static std::vector<engine::Handle<Unit>>* creditLog;
 
   static constexpr const char* kTagName = "Unit";
   static constexpr float kCreditDepth = -5.0f;     // credited once below this height

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -57,14 +58,18 @@ class CityMatchReport : public engine::Component {
     CityBalance::Group group;
   };
   void begin();
-  void count();
-  // Frames between looks when no credit was made (objects can be marked credited by hand).
-  static constexpr int kCountEvery = 30;
+  // Counts the credits noted since the last call; with everything, also looks over all objects not
+  // counted yet (objects can be marked credited by hand) and lets go of the destroyed ones.
+  void count(bool everything);
+  // Frames between looks over all objects.
+  static constexpr int kLookEvery = 30;
+  void onDestroy() override;
   void write(const nlohmann::ordered_json& report);
 
-  std::vector<Watched> watched_;
-  std::uint64_t creditsCounted_ = 0;
-  int framesSinceCount_ = 0;
+  // The objects on the map at the start that are not counted yet, by object.
+  std::unordered_map<const city::Unit*, Watched> watched_;
+  std::vector<engine::Handle<city::Unit>> credited_;  // noted by the objects as they are credited
+  int framesSinceLook_ = 0;
   std::array<int, 3> boostsAtStart_{};
   Tally tally_;
   bool started_ = false;
