@@ -232,7 +232,7 @@ int BotHole::getBest() {
   const float slack = 2.0f * l.H + 4.0f;
   float best = 0.0f;
   int bestIndex = -1;
-  const std::vector<Unit*>& units = Unit::list;
+  const std::vector<Unit*>& units = Unit::list.items();
   for (std::size_t i = 0; i < units.size(); ++i) {
     const Unit* u = units[i];
     if (u->isRemove) continue;
@@ -285,29 +285,29 @@ bool BotHole::fits(const Unit& u, const Limits& l) {
 int BotHole::getNearest() {
   if (!hole) return -1;
   if (pilot) return getBest();
-  const Limits l = limits();
-  const Vec3 self = transform()->position();
-  // Squared distances order the objects as the distances do.
-  float best = std::numeric_limits<float>::infinity();
-  int bestIndex = -1;
-  const std::vector<Unit*>& units = Unit::list;
-  for (std::size_t i = 0; i < units.size(); ++i) {
-    const Unit* u = units[i];
-    if (u->isRemove || u->isTarget) continue;
-    const float d = MathUtil::sqrMagnitude(u->worldPosition() - self);
-    if (!(d < best)) continue;
-    if (!fits(*u, l)) continue;
-    if (std::find(keepuniqID.begin(), keepuniqID.end(), u->uniqID) != keepuniqID.end()) continue;
-    best = d;
-    bestIndex = static_cast<int>(i);
-  }
-  if (bestIndex < 0) return -1;
-  Unit* chosen = units[static_cast<std::size_t>(bestIndex)];
+  struct Search {
+    const BotHole* bot;
+    Limits limits;
+  };
+  const Search search{this, limits()};
+  // The nearest object that fits and is not in the recent list, the earlier one on equal
+  // (squared) distances: the grid looks around the bot first.
+  Unit* chosen = Unit::grid.nearest(
+      transform()->position(),
+      [](const Unit& u, const void* context) {
+        const Search& s = *static_cast<const Search*>(context);
+        if (!fits(u, s.limits)) return false;
+        const std::vector<int>& recent = s.bot->keepuniqID;
+        return std::find(recent.begin(), recent.end(), u.uniqID) == recent.end();
+      },
+      &search);
+  if (!chosen) return -1;
+  const int index = Unit::list.indexOf(*chosen);
   chosen->isTarget = true;
   target = chosen;
-  targetIndex = bestIndex;
+  targetIndex = index;
   keepuniqID.push_back(chosen->uniqID);
-  return bestIndex;
+  return index;
 }
 
 }  // namespace city

@@ -14,8 +14,10 @@
 
 namespace city {
 
-std::vector<Unit*> Unit::list;
+UnitList Unit::list;
+UnitGrid Unit::grid;
 int Unit::counter = 0;
+std::vector<engine::Handle<Unit>>* Unit::creditLog = nullptr;
 std::unordered_map<const engine::GameObject*, engine::Handle<Unit>> Unit::byObject_;
 
 Unit* Unit::of(const engine::GameObject& g) {
@@ -27,6 +29,7 @@ Unit* Unit::of(const engine::GameObject& g) {
 }
 
 void Unit::MainReset() {
+  grid.clear();
   for (Unit* u : list) u->registered_ = false;
   list.clear();
   counter = 0;
@@ -59,9 +62,12 @@ float Unit::colliderHeight() const {
 void Unit::unregister() {
   if (!registered_) return;
   registered_ = false;
-  // Each object is listed once; a scene's teardown removes them nearly in start order, so the search
-  // from the front ends at once and only the move of the rest remains.
-  if (auto it = std::find(list.begin(), list.end(), this); it != list.end()) list.erase(it);
+  grid.remove(*this);
+  list.remove(this);
+}
+
+void Unit::transformChanged() {
+  if (registered_) grid.moved(*this);
 }
 
 void Unit::awake() {
@@ -75,6 +81,8 @@ void Unit::start() {
   gameObject()->setTag(kTagName);
   list.push_back(this);
   registered_ = true;
+  transform()->setWatcher(this);
+  grid.add(*this);
   if (!boxCollider) boxCollider = gameObject()->getComponent<engine::BoxCollider>();
   if (!meshRenderer) meshRenderer = gameObject()->getComponent<engine::MeshRenderer>();
   if (!rigidbody) rigidbody = gameObject()->getComponent<engine::Rigidbody>();
@@ -127,10 +135,14 @@ void Unit::update() {
       // Solo: the player's hole is the only hole, so whatever falls is the player's.
       if (menu->gameType == frontend::MatchMode::Solo) eatHoleUniqID = 0;
       isEat = true;
+      if (creditLog) creditLog->emplace_back(this);
       const auto& holes = Hole::InstanceArray;
       if (eatHoleUniqID >= 0 && eatHoleUniqID < static_cast<int>(holes.size()))
         holes[static_cast<std::size_t>(eatHoleUniqID)]->eat(value());
       isRemove = true;
+      // Finished with: no bot will look for it again, so its fall need not keep the grid in step.
+      grid.remove(*this);
+      transform()->setWatcher(nullptr);
       return;
     }
   }
@@ -142,6 +154,7 @@ void Unit::update() {
 
 void Unit::onDestroy() {
   unregister();
+  if (transform()->watcher() == this) transform()->setWatcher(nullptr);
   if (auto it = byObject_.find(gameObject()); it != byObject_.end() && it->second.peek() == this)
     byObject_.erase(it);
 }

@@ -4,8 +4,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "city/UnitGrid.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Types.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -17,10 +19,12 @@ namespace city {
 // sleeps (disabled): only objects that a hole's swallow trigger or a wake-up zone has touched run the
 // per-frame fall check, which credits the object to its hole once it has dropped 5 units below the
 // ground and destroys it once it is far enough down.
-class Unit : public engine::Component {
+class Unit : public engine::Component, private engine::TransformWatcher {
  public:
   // The edible-object registry, in start order: every object that has started and is not destroyed.
-  static std::vector<Unit*> list;
+  static UnitList list;
+  // The listed objects by where they stand, for the bots' search.
+  static UnitGrid grid;
   // The next uniqID.
   static int counter;
   // Empties the registry and restarts the numbering (a map is replaced, the city scene is left).
@@ -28,6 +32,10 @@ class Unit : public engine::Component {
   // The object's edible part: what g.getComponent<Unit>() returns, found without a type search over
   // its components (the rim and swallow triggers ask this for every touching object every step).
   static Unit* of(const engine::GameObject& g);
+
+  // Where credited objects are noted as they are credited, while someone counts them (the match
+  // report); null when no one does.
+  static std::vector<engine::Handle<Unit>>* creditLog;
 
   static constexpr const char* kTagName = "Unit";
   static constexpr float kCreditDepth = -5.0f;     // credited once below this height
@@ -82,6 +90,14 @@ class Unit : public engine::Component {
   void fall();
   // Leaves the registry (list) if listed.
   void unregister();
+  void transformChanged() override;
+
+  friend class UnitList;
+  friend class UnitGrid;
+  mutable std::size_t listSlot_ = 0;
+  int gridCell_ = -1;  // -1 while not binned
+  std::size_t gridSlot_ = 0;
+  bool gridMoved_ = false;
 
   // Every awoken, not yet destroyed object's edible part, by object (see of).
   static std::unordered_map<const engine::GameObject*, engine::Handle<Unit>> byObject_;

@@ -84,6 +84,8 @@ json CityMatchReport::describe(const city::GameMenu& match, int mapIndex, float 
 void CityMatchReport::begin() {
   started_ = true;
   watched_.clear();
+  credited_.clear();
+  city::Unit::creditLog = &credited_;
   tally_ = {};
   boostsAtStart_ = city::GameReward::boostsTaken;
   for (city::Unit* u : city::Unit::list) {
@@ -92,20 +94,35 @@ void CityMatchReport::begin() {
                                      ? CityBalance::Group::Car
                                      : CityBalance::groupOf(u->gameObject()->name(), u->isBuilding);
     if (u->isBuilding) ++tally_.buildingsTotal;
-    watched_.push_back({u, g});
+    watched_.emplace(u, Watched{u, g});
   }
 }
 
-// Objects are credited at most once and stay a while before they are destroyed, so a look every
-// frame sees each credit; what is counted or gone leaves the list.
-void CityMatchReport::count() {
-  std::erase_if(watched_, [this](const Watched& w) {
-    const city::Unit* u = w.unit.peek();
-    if (!u) return true;
+// Objects are credited at most once; each notes itself as it is credited, and a look over all of
+// them now and then (and at the end) finds those marked by hand. What is counted or gone leaves.
+void CityMatchReport::count(bool everything) {
+  for (const engine::Handle<city::Unit>& h : credited_) {
+    const city::Unit* u = h.peek();
+    if (!u || !u->isEat) continue;
+    auto it = watched_.find(u);
+    if (it == watched_.end() || it->second.unit.peek() != u) continue;
+    ++tally_.swallowed[static_cast<std::size_t>(it->second.group)];
+    watched_.erase(it);
+  }
+  credited_.clear();
+  if (!everything) return;
+  framesSinceLook_ = 0;
+  std::erase_if(watched_, [this](const auto& entry) {
+    const city::Unit* u = entry.second.unit.peek();
+    if (!u || u != entry.first) return true;
     if (!u->isEat) return false;
-    ++tally_.swallowed[static_cast<std::size_t>(w.group)];
+    ++tally_.swallowed[static_cast<std::size_t>(entry.second.group)];
     return true;
   });
+}
+
+void CityMatchReport::onDestroy() {
+  if (city::Unit::creditLog == &credited_) city::Unit::creditLog = nullptr;
 }
 
 void CityMatchReport::update() {
@@ -116,9 +133,10 @@ void CityMatchReport::update() {
     begin();
   }
   if (!started_) return;
-  count();
+  count(match->isGameDone || ++framesSinceLook_ >= kLookEvery);
   if (!match->isGameDone) return;
   written_ = true;
+  if (city::Unit::creditLog == &credited_) city::Unit::creditLog = nullptr;
   const float seconds = std::min(engine::Time::time() - match->startTime, match->gameTime);
   for (std::size_t k = 0; k < tally_.boosts.size(); ++k)
     tally_.boosts[k] = city::GameReward::boostsTaken[k] - boostsAtStart_[k];

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -56,10 +58,18 @@ class CityMatchReport : public engine::Component {
     CityBalance::Group group;
   };
   void begin();
-  void count();
+  // Counts the credits noted since the last call; with everything, also looks over all objects not
+  // counted yet (objects can be marked credited by hand) and lets go of the destroyed ones.
+  void count(bool everything);
+  // Frames between looks over all objects.
+  static constexpr int kLookEvery = 30;
+  void onDestroy() override;
   void write(const nlohmann::ordered_json& report);
 
-  std::vector<Watched> watched_;
+  // The objects on the map at the start that are not counted yet, by object.
+  std::unordered_map<const city::Unit*, Watched> watched_;
+  std::vector<engine::Handle<city::Unit>> credited_;  // noted by the objects as they are credited
+  int framesSinceLook_ = 0;
   std::array<int, 3> boostsAtStart_{};
   Tally tally_;
   bool started_ = false;

@@ -9,8 +9,10 @@ GameObject::GameObject(Engine* engine, std::string name)
 
 GameObject::~GameObject() {
   // Children are separate objects in the engine's list; only unlink here.
-  for (Transform* c : transform_.children_) c->parent_ = nullptr;
+  for (Transform* c : transform_.children_)
+    if (c) c->parent_ = nullptr;
   transform_.children_.clear();
+  transform_.vacated_ = 0;
   transform_.detachFromParent();
 }
 

@@ -11,7 +11,26 @@ namespace engine {
 
 void Transform::touch() {
   ++version_;
-  for (Transform* c : children_) c->touch();
+  if (watcher_) watcher_->transformChanged();
+  for (Transform* c : children_)
+    if (c) c->touch();
+}
+
+void Transform::addChild(Transform* c) {
+  c->indexInParent_ = children_.size();
+  children_.push_back(c);
+}
+
+void Transform::closeGaps() const {
+  std::size_t w = 0;
+  for (std::size_t i = 0; i < children_.size(); ++i) {
+    Transform* c = children_[i];
+    if (!c) continue;
+    c->indexInParent_ = w;
+    children_[w++] = c;
+  }
+  children_.resize(w);
+  vacated_ = 0;
 }
 
 void Transform::setLocalPosition(const glm::vec3& p) {
@@ -47,12 +66,22 @@ glm::mat4 Transform::localToWorldMatrix() const {
 }
 
 glm::mat4 Transform::worldToLocalMatrix() const {
-  return glm::inverse(localToWorldMatrix());
+  // Setting a child's world position asks for its parent's inverse each time; it changes only when
+  // the parent (or an ancestor) does.
+  if (inverseVersion_ != version_) {
+    inverseCache_ = glm::inverse(localToWorldMatrix());
+    inverseVersion_ = version_;
+  }
+  return inverseCache_;
 }
 
 glm::vec3 Transform::position() const {
   if (!parent_) return localPosition_;
-  return parent_->transformPoint(localPosition_);
+  if (positionVersion_ != version_) {
+    positionCache_ = parent_->transformPoint(localPosition_);
+    positionVersion_ = version_;
+  }
+  return positionCache_;
 }
 
 glm::quat Transform::rotation() const {
@@ -84,8 +113,10 @@ void Transform::setRotation(const glm::quat& q) {
 }
 
 void Transform::setPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
-  setPosition(p);
-  setRotation(q);
+  // As setPosition then setRotation, announced as one change.
+  localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+  localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : glm::normalize(q);
+  touch();
 }
 
 glm::vec3 Transform::eulerAngles() const {
@@ -151,8 +182,13 @@ Transform* Transform::root() {
 void Transform::detachFromParent() {
   if (!parent_) return;
   auto& sib = parent_->children_;
-  // A transform is listed once under its parent; the rest of the list moves up in one block.
-  if (auto it = std::find(sib.begin(), sib.end(), this); it != sib.end()) sib.erase(it);
+  if (indexInParent_ < sib.size() && sib[indexInParent_] == this) {
+    sib[indexInParent_] = nullptr;
+    ++parent_->vacated_;
+  } else if (auto it = std::find(sib.begin(), sib.end(), this); it != sib.end()) {
+    sib.erase(it);
+    parent_->closeGaps();
+  }
   parent_ = nullptr;
   touch();
 }
@@ -173,7 +209,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
   bool wasActive = owner_->activeInHierarchy();
   detachFromParent();
   parent_ = parent;
-  if (parent_) parent_->children_.push_back(this);
+  if (parent_) parent_->addChild(this);
   if (worldPositionStays) {
     glm::vec3 ps = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
     localPosition_ = parent_ ? parent_->inverseTransformPoint(wp) : wp;
@@ -192,7 +228,7 @@ Transform* Transform::find(std::string_view path) const {
     head = path.substr(0, slash);
     rest = path.substr(slash + 1);
   }
-  for (Transform* c : children_) {
+  for (Transform* c : children()) {
     if (c->owner_->name() == head) {
       if (rest.empty()) return c;
       if (Transform* found = c->find(rest)) return found;
@@ -203,20 +239,22 @@ Transform* Transform::find(std::string_view path) const {
 
 int Transform::siblingIndex() const {
   if (!parent_) return 0;
-  auto& sib = parent_->children_;
-  return static_cast<int>(std::find(sib.begin(), sib.end(), this) - sib.begin());
+  parent_->children();
+  return static_cast<int>(indexInParent_);
 }
 
 void Transform::setSiblingIndex(int index) {
   if (!parent_) return;
   auto& sib = parent_->children_;
-  sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+  parent_->children();
+  sib.erase(sib.begin() + static_cast<std::ptrdiff_t>(indexInParent_));
   index = std::clamp(index, 0, static_cast<int>(sib.size()));
   sib.insert(sib.begin() + index, this);
+  for (std::size_t i = 0; i < sib.size(); ++i) sib[i]->indexInParent_ = i;
 }
 
 void Transform::setAsLastSibling() {
-  if (parent_) setSiblingIndex(static_cast<int>(parent_->children_.size()));
+  if (parent_) setSiblingIndex(static_cast<int>(parent_->children().size()));
 }
 
 }  // namespace engine

@@ -9,6 +9,13 @@ namespace engine {
 
 class GameObject;
 
+// Told when a transform it watches changes, or one of its ancestors does (see Transform::setWatcher).
+class TransformWatcher {
+ public:
+  virtual ~TransformWatcher() = default;
+  virtual void transformChanged() = 0;
+};
+
 // Position, rotation and scale of an object relative to its parent, with ordered children.
 // World values are computed on demand from the parent chain. Every change bumps a version number on
 // the transform and all its descendants, so systems (physics, culling) can skip unchanged objects.
@@ -63,9 +70,12 @@ class Transform {
   Transform* root();
   // Re-parents; with worldPositionStays the world pose is kept, else the local values are kept.
   void setParent(Transform* parent, bool worldPositionStays = true);
-  std::size_t childCount() const { return children_.size(); }
-  Transform* child(std::size_t index) const { return children_.at(index); }
-  const std::vector<Transform*>& children() const { return children_; }
+  std::size_t childCount() const { return children().size(); }
+  Transform* child(std::size_t index) const { return children().at(index); }
+  const std::vector<Transform*>& children() const {
+    if (vacated_ != 0) closeGaps();
+    return children_;
+  }
   // A direct child by name, or a path of names separated by '/'.
   Transform* find(std::string_view path) const;
   int siblingIndex() const;
@@ -76,15 +86,30 @@ class Transform {
 
   std::uint32_t version() const { return version_; }
 
+  // One watcher per transform (or none): it hears of every change that bumps the version, from
+  // this transform or an ancestor, as the change is made.
+  void setWatcher(TransformWatcher* w) { watcher_ = w; }
+  TransformWatcher* watcher() const { return watcher_; }
+
  private:
   friend class GameObject;
   friend class Engine;
   void touch();
   void detachFromParent();
+  void addChild(Transform* c);
+  // Drops the places that detached children left, in one pass that keeps the order.
+  void closeGaps() const;
 
   GameObject* owner_;
   Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
+  // A detaching child leaves a null in its place (a parent with thousands of children would move
+  // the rest up for every one); the nulls go at the next read of the list, in one pass.
+  mutable std::vector<Transform*> children_;
+  mutable std::size_t vacated_ = 0;
+  // This transform's place in its parent's list (exact whenever the list has no gaps, and kept
+  // exact for the entries a gap leaves in place).
+  mutable std::size_t indexInParent_ = 0;
+  TransformWatcher* watcher_ = nullptr;
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
@@ -98,6 +123,10 @@ class Transform {
   mutable std::uint32_t rotationVersion_ = 0;
   mutable glm::vec3 scaleCache_{1.0f};
   mutable std::uint32_t scaleVersion_ = 0;
+  mutable glm::vec3 positionCache_{0.0f};
+  mutable std::uint32_t positionVersion_ = 0;
+  mutable glm::mat4 inverseCache_{1.0f};
+  mutable std::uint32_t inverseVersion_ = 0;
 };
 
 }  // namespace engine

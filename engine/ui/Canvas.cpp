@@ -21,10 +21,12 @@ void Canvas::setReferenceResolution(Vec2 r) {
     return;
   }
   reference_ = r;
+  RectTransform::layoutChanged();
 }
 
 void Canvas::setMatchWidthOrHeight(float m) {
   match_ = m < 0.0f ? 0.0f : (m > 1.0f ? 1.0f : m);
+  RectTransform::layoutChanged();
 }
 
 void Canvas::setConstantScaleFactor(float f) {
@@ -33,6 +35,7 @@ void Canvas::setConstantScaleFactor(float f) {
     return;
   }
   constantScale_ = f;
+  RectTransform::layoutChanged();
 }
 
 Vec2 Canvas::screenSize() const {
@@ -57,6 +60,7 @@ RectTransform* Canvas::rectTransform() {
 }
 
 void Canvas::awake() {
+  RectTransform::layoutChanged();
   RectTransform::of(gameObject());
 }
 

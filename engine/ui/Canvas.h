@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Types.h"
 #include "engine/ui/Rect.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
 
@@ -32,13 +33,23 @@ class Canvas : public Component {
   static constexpr float kReferenceWidth = 1366.0f;
   static constexpr float kReferenceHeight = 768.0f;
 
+  // A canvas decides how its root is laid out: its coming and going is a layout change.
+  Canvas() { RectTransform::layoutChanged(); }
+  ~Canvas() override { RectTransform::layoutChanged(); }
+
   RenderMode renderMode() const { return renderMode_; }
-  void setRenderMode(RenderMode m) { renderMode_ = m; }
+  void setRenderMode(RenderMode m) {
+    renderMode_ = m;
+    RectTransform::layoutChanged();
+  }
   int sortOrder() const { return sortOrder_; }
   void setSortOrder(int order) { sortOrder_ = order; }
 
   ScaleMode scaleMode() const { return scaleMode_; }
-  void setScaleMode(ScaleMode m) { scaleMode_ = m; }
+  void setScaleMode(ScaleMode m) {
+    scaleMode_ = m;
+    RectTransform::layoutChanged();
+  }
   Vec2 referenceResolution() const { return reference_; }
   void setReferenceResolution(Vec2 r);
   float matchWidthOrHeight() const { return match_; }
@@ -73,6 +84,7 @@ class Canvas : public Component {
   void applyScreenLayout();
 
   void awake() override;
+  void onDestroy() override { RectTransform::layoutChanged(); }
   void onEnable() override;
   void onDisable() override;
 

@@ -12,6 +12,7 @@
 namespace engine::ui {
 
 void OffScreenIndicator::add(Transform* target, int style) {
+  if (placing_) place();
   if (!target) {
     Log::warning("OffScreenIndicator: ignored an indicator for no target");
     return;
@@ -29,6 +30,7 @@ void OffScreenIndicator::add(Transform* target, int style) {
 
 void OffScreenIndicator::remove(Transform* target) {
   if (!target) return;
+  if (placing_) place();
   std::erase_if(indicators_, [&](const Indicator& i) { return i.target.get() == target->gameObject(); });
 }
 
@@ -38,7 +40,7 @@ bool OffScreenIndicator::has(const Transform* target) const {
 
 const OffScreenIndicator::Indicator* OffScreenIndicator::indicatorFor(const Transform* target) const {
   if (!target) return nullptr;
-  for (const Indicator& i : indicators_)
+  for (const Indicator& i : indicators())
     if (i.target.get() == target->gameObject()) return &i;
   return nullptr;
 }
@@ -68,12 +70,21 @@ void OffScreenIndicator::onDisable() {
 }
 
 void OffScreenIndicator::refresh() {
-  // Targets destroyed since the last frame drop out.
-  std::erase_if(indicators_, [](const Indicator& i) { return !i.target; });
   Projection proj = projection_;
   if (!proj)
     if (UICamera* cam = UICamera::find(); cam && cam->hasProjection())
       proj = [cam](const Vec3& w) { return *cam->worldToViewport(w); };
+  if (placing_) {
+    // The last refresh's arrows are placed only if this one leaves a position as it was: no
+    // projection now, or a target that has gone inactive since.
+    bool kept = !proj;
+    for (std::size_t i : arrows_)
+      if (const GameObject* g = indicators_[i].target.get(); g && !g->activeInHierarchy()) kept = true;
+    if (kept) place();
+    placing_ = false;
+  }
+  // Targets destroyed since the last frame drop out.
+  std::erase_if(indicators_, [](const Indicator& i) { return !i.target; });
   if (!proj) {
     if (!warnedNoProjection_ && !indicators_.empty()) {
       Log::warning("OffScreenIndicator: no camera projection is set; no arrows are shown");
@@ -92,18 +103,25 @@ void OffScreenIndicator::refresh() {
     if (!ind.visible) continue;
     compute(ind, proj(g->transform()->position()), screen);
   }
-  std::vector<Indicator*> arrows;
-  std::vector<Vec2> wanted;
-  for (Indicator& ind : indicators_)
-    if (ind.visible && !ind.onScreen) {
-      arrows.push_back(&ind);
-      wanted.push_back(ind.position);
+  arrows_.clear();
+  wanted_.clear();
+  for (std::size_t i = 0; i < indicators_.size(); ++i)
+    if (indicators_[i].visible && !indicators_[i].onScreen) {
+      arrows_.push_back(i);
+      wanted_.push_back(indicators_[i].position);
     }
-  if (arrows.empty()) return;
+  if (arrows_.empty()) return;
   const Vec2 inset = glm::min(Vec2(edgeMargin_), screen * 0.5f);
-  const Rect frame = Rect::fromMinMax(inset, screen - inset);
-  const std::vector<Vec2> placed = ArrowLayout::place(wanted, frame, keepClearRects(), arrowSize_);
-  for (std::size_t i = 0; i < arrows.size(); ++i) arrows[i]->position = placed[i];
+  frame_ = Rect::fromMinMax(inset, screen - inset);
+  clear_ = keepClearRects();
+  placedSize_ = arrowSize_;
+  placing_ = true;
+}
+
+void OffScreenIndicator::place() const {
+  placing_ = false;
+  const std::vector<Vec2> placed = ArrowLayout::place(wanted_, frame_, clear_, placedSize_);
+  for (std::size_t i = 0; i < arrows_.size(); ++i) indicators_[arrows_[i]].position = placed[i];
 }
 
 void OffScreenIndicator::compute(Indicator& ind, const Vec3& v, Vec2 screen) const {

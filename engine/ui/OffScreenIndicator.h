@@ -44,10 +44,16 @@ class OffScreenIndicator : public Component, public EventSystem::Refresher {
   // Starts pointing at a target; adding one already tracked changes its style.
   void add(Transform* target, int style);
   void remove(Transform* target);
-  void clear() { indicators_.clear(); }
+  void clear() {
+    placing_ = false;
+    indicators_.clear();
+  }
   bool has(const Transform* target) const;
   const Indicator* indicatorFor(const Transform* target) const;
-  const std::vector<Indicator>& indicators() const { return indicators_; }
+  const std::vector<Indicator>& indicators() const {
+    if (placing_) place();
+    return indicators_;
+  }
 
   // A projection for this overlay alone; without one the UICamera's is used.
   void setProjection(Projection p) { projection_ = std::move(p); }
@@ -73,8 +79,17 @@ class OffScreenIndicator : public Component, public EventSystem::Refresher {
 
  private:
   void compute(Indicator& ind, const Vec3& viewport, Vec2 screen) const;
+  // Moves the arrows apart as the last refresh saw them (its frame and keep-clear areas). Done when
+  // the arrows are first read, not at every refresh: a run that draws nothing never reads them.
+  void place() const;
 
-  std::vector<Indicator> indicators_;
+  mutable std::vector<Indicator> indicators_;
+  mutable bool placing_ = false;
+  mutable std::vector<std::size_t> arrows_;  // the indicators that show an arrow, by index
+  mutable std::vector<Vec2> wanted_;
+  Rect frame_;
+  mutable std::vector<Rect> clear_;
+  float placedSize_ = 0.0f;
   Projection projection_;
   float edgeMargin_ = 40.0f;
   float arrowSize_ = 48.0f;

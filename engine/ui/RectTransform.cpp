@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Screen.h"
 
 namespace engine::ui {
 
@@ -26,15 +27,27 @@ void RectTransform::updateLayout() {
 // One walk up to the canvas: each level hands its rectangle down, so a widget d levels deep costs d
 // steps, not the d * d of asking every parent for its rectangle afresh.
 Rect RectTransform::syncChain() {
+  // Nothing the walk reads has changed: every setting change bumps the epoch, every move at or above
+  // this widget bumps its Transform's version, and the canvas follows the screen.
+  const Vec2 screen = Screen::size();
+  if (syncEpoch_ == layoutEpoch_ && syncVersion_ == transform()->version() && syncScreen_ == screen)
+    return syncRect_;
   RectTransform* p = parentRect();
+  Rect r;
   if (!p) {
     if (Canvas* c = gameObject()->getComponent<Canvas>()) c->applyScreenLayout();
     synced_ = false;
-    return rectOfSize(sizeDelta_);
+    r = rectOfSize(sizeDelta_);
+  } else {
+    const Rect pr = p->syncChain();
+    syncPosition(p, pr);
+    r = rectOfSize(sizeDelta_ + pr.size() * (anchorMax_ - anchorMin_));
   }
-  const Rect pr = p->syncChain();
-  syncPosition(p, pr);
-  return rectOfSize(sizeDelta_ + pr.size() * (anchorMax_ - anchorMin_));
+  syncEpoch_ = layoutEpoch_;
+  syncVersion_ = transform()->version();
+  syncScreen_ = screen;
+  syncRect_ = r;
+  return r;
 }
 
 Rect RectTransform::rectOfSize(Vec2 size) const {

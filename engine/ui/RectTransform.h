@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "engine/core/Component.h"
 #include "engine/math/Types.h"
@@ -20,9 +21,17 @@ namespace engine::ui {
 // untouched and its size is sizeDelta.
 //
 // Every read is computed from the current state on demand (a walk up to the canvas), so results are
-// right immediately after any change, including a screen resize.
+// right immediately after any change, including a screen resize. A walk whose inputs have not changed
+// since the last one (no layout setting anywhere, no move at or above the widget, the same screen)
+// gives the last result without walking.
 class RectTransform : public Component {
  public:
+  RectTransform() { layoutChanged(); }
+  ~RectTransform() override { layoutChanged(); }
+  // Any change of a layout setting anywhere (widgets, canvases) calls this: cached walks are redone.
+  static void layoutChanged() { ++layoutEpoch_; }
+  void onDestroy() override { layoutChanged(); }
+
   // The RectTransform of an object, added when missing.
   static RectTransform* of(GameObject* obj);
 
@@ -69,7 +78,17 @@ class RectTransform : public Component {
   Rect rectOfSize(Vec2 size) const;
   void syncPosition(RectTransform* parent, const Rect& parentArea);
   void editBegin() { updateLayout(); }
-  void editEnd() { updateLayout(); }
+  void editEnd() {
+    layoutChanged();
+    updateLayout();
+  }
+
+  static inline std::uint64_t layoutEpoch_ = 1;
+  // The last walk's result and what it was made from.
+  std::uint64_t syncEpoch_ = 0;
+  std::uint32_t syncVersion_ = 0;
+  Vec2 syncScreen_{0.0f};
+  Rect syncRect_;
 
   Vec2 anchorMin_{0.5f};
   Vec2 anchorMax_{0.5f};

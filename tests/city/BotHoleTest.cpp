@@ -1,3 +1,9 @@
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "engine/core/Random.h"
 #include "engine/math/MathUtil.h"
 #include "tests/city/MatchFixture.h"
 
@@ -245,6 +251,74 @@ TEST_F(BotHoleTest, ThePilotFleesAWiderHoleAndChasesANarrowerOne) {
       EXPECT_LT(after, before - 1.0f);
     } else {
       EXPECT_GT(after, before + 1.0f);
+    }
+  }
+}
+
+// The search looks around the bot first; whatever the spread, the moves and the departures since the
+// last search, it must pick what a plain walk over the registry in order would pick.
+TEST_F(BotHoleTest, TheSearchPicksWhatAWalkOverTheRegistryWould) {
+  running();
+  std::vector<BotHole*> bots;
+  for (int i = 0; i < 3; ++i)
+    bots.push_back(bot(-60.0f + 50.0f * static_cast<float>(i), 10.0f * static_cast<float>(i)));
+  Rng rng(7);
+  std::vector<Unit*> units;
+  for (int i = 0; i < 300; ++i) {
+    // Whole numbers make equal distances common; a few stand far off the rest.
+    const float spread = i % 50 == 0 ? 400.0f : 80.0f;
+    const float x = std::round(rng.range(-spread, spread)), z = std::round(rng.range(-spread, spread));
+    const float side = rng.range(0.2f, 1.2f);
+    units.push_back(prop(x, z, Vec3(side, 1.0f, side), false));
+  }
+  frames(1);
+  for (BotHole* b : bots) b->setEnabled(false);  // searched by hand below
+  auto walk = [](BotHole* b) {
+    const Vec3 self = b->transform()->position();
+    float best = std::numeric_limits<float>::infinity();
+    int index = -1;
+    const std::vector<Unit*>& all = Unit::list;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      const Unit* u = all[i];
+      if (u->isRemove || u->isTarget || !b->fits(*u)) continue;
+      const float d = MathUtil::sqrMagnitude(u->worldPosition() - self);
+      if (!(d < best)) continue;
+      if (std::find(b->keepuniqID.begin(), b->keepuniqID.end(), u->uniqID) != b->keepuniqID.end()) continue;
+      best = d;
+      index = static_cast<int>(i);
+    }
+    return index;
+  };
+  for (int round = 0; round < 120; ++round) {
+    SCOPED_TRACE(round);
+    // Between searches objects move (some far), leave the registry, or are credited.
+    for (int k = 0; k < 4; ++k) {
+      Unit* u = units[static_cast<std::size_t>(rng.range(0, static_cast<int>(units.size())))];
+      if (!u) continue;
+      switch (round % 4) {
+        case 0:
+          u->transform()->setPosition(
+              Vec3(std::round(rng.range(-90.0f, 90.0f)), 0.0f, std::round(rng.range(-90.0f, 90.0f))));
+          break;
+        case 1:
+          u->transform()->setPosition(u->transform()->position() + Vec3(0.0f, -3.0f, 0.0f));
+          break;
+        case 2:
+          u->isRemove = true;
+          break;
+        default:
+          e->destroyImmediate(u->gameObject());
+          std::replace(units.begin(), units.end(), u, static_cast<Unit*>(nullptr));
+      }
+    }
+    BotHole* b = bots[static_cast<std::size_t>(round) % bots.size()];
+    b->transform()->setPosition(
+        Vec3(std::round(rng.range(-100.0f, 100.0f)), 0.0f, std::round(rng.range(-100.0f, 100.0f))));
+    const int expected = walk(b);
+    const int got = b->getNearest();
+    ASSERT_EQ(got, expected);
+    if (got >= 0) {
+      EXPECT_EQ(b->target.get(), Unit::list[static_cast<std::size_t>(got)]);
     }
   }
 }

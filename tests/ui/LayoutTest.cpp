@@ -134,6 +134,34 @@ TEST_F(Layout, TransformMovesAreReadBackAndAnchoringSurvivesAResize) {
   EXPECT_NEAR(rt->screenRect().center().x, pr.max().x - 100.0f * s, 1e-2f);
 }
 
+// A widget's rectangle is remembered between reads; each change above it, however made, must show
+// in the next read even when the widget itself was not touched.
+TEST_F(Layout, ARectangleReadAgainFollowsEveryChangeAboveIt) {
+  Canvas* c = makeCanvas();
+  GameObject* outer = widget(of(c), Vec2(400, 200));
+  GameObject* inner = widget(outer->transform(), Vec2(0, 0), Vec2(0), Vec2(0), Vec2(1));  // fills outer
+  GameObject* leaf = widget(inner->transform(), Vec2(0, 0), Vec2(0), Vec2(0.5f, 0), Vec2(1));
+  RectTransform* rt = RectTransform::of(leaf);
+  auto width = [&] { return rt->screenRect().width; };
+  EXPECT_NEAR(width(), 200.0f, 1e-3f);
+  EXPECT_NEAR(width(), 200.0f, 1e-3f) << "read twice";
+  RectTransform::of(outer)->setSizeDelta(Vec2(600, 200));
+  EXPECT_NEAR(width(), 300.0f, 1e-3f) << "a grandparent's size";
+  RectTransform::of(inner)->setAnchors(Vec2(0), Vec2(0.5f, 1));
+  EXPECT_NEAR(width(), 150.0f, 1e-3f) << "a parent's anchors";
+  outer->transform()->setLocalScale(Vec3(2, 1, 1));
+  EXPECT_NEAR(width(), 300.0f, 1e-3f) << "a grandparent's scale";
+  c->setScaleMode(Canvas::ScaleMode::ConstantPixelSize);
+  c->setConstantScaleFactor(0.5f);
+  EXPECT_NEAR(width(), 150.0f, 1e-3f) << "the canvas's scale";
+  Screen::setSize(1000, 500);
+  const float x = rt->screenRect().x;
+  Screen::setSize(1400, 500);
+  EXPECT_NEAR(rt->screenRect().x, x + 200.0f, 1e-3f) << "the screen: the centred panel moves half the growth";
+  leaf->transform()->setParent(outer->transform(), false);
+  EXPECT_NEAR(width(), 300.0f, 1e-3f) << "a new parent";
+}
+
 TEST_F(Layout, ScreenPointsMapIntoLocalSpaceRelativeToThePivot) {
   Canvas* c = makeCanvas();
   GameObject* w = widget(of(c), Vec2(200, 200), Vec2(100, 0), Vec2(0.5f), Vec2(0.5f), Vec2(0, 0));

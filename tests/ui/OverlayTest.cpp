@@ -100,6 +100,41 @@ TEST_F(Overlay, ArrowsKeepOffShownWidgetsAndEachOther) {
       << "a hidden panel keeps nothing clear: the pair parts evenly round their spot";
 }
 
+// Arrows are laid out as the frame saw them, however late they are read: changes made after the
+// frame (a panel shown, another size) wait for the next one, and an arrow whose target is hidden
+// keeps the spot it was given.
+TEST_F(Overlay, ArrowsReadLateShowTheFramesLayout) {
+  Canvas* canvas = makeCanvas();
+  GameObject* panel =
+      widget(of(canvas), Vec2(120, 200), Vec2(0, 0), Vec2(1, 0.5f), Vec2(1, 0.5f), Vec2(1, 0.5f));
+  panel->setActive(false);
+  indicator->addKeepClear(RectTransform::of(panel));
+  Transform* a = target(Vec3(30, 0, 10));
+  Transform* b = target(Vec3(40, 0, 10));
+  indicator->add(a, 0);
+  indicator->add(b, 1);
+  frame();
+  const float ya = indicator->indicatorFor(a)->position.y, yb = indicator->indicatorFor(b)->position.y;
+  EXPECT_NEAR(ya + yb, 600.0f, 1e-2f) << "parted evenly round their spot";
+
+  // Refreshed again, then changed before anyone reads: the read shows the refresh's layout.
+  frame();
+  panel->setActive(true);
+  indicator->setArrowSize(200.0f);
+  EXPECT_NEAR(indicator->indicatorFor(a)->position.y, ya, 1e-3f);
+  EXPECT_NEAR(indicator->indicatorFor(b)->position.y, yb, 1e-3f);
+
+  // Hidden after a refresh that nobody read: the arrow keeps the spot that refresh gave it.
+  indicator->setArrowSize(48.0f);
+  panel->setActive(false);
+  frame();
+  b->gameObject()->setActive(false);
+  frame();
+  EXPECT_FALSE(indicator->indicatorFor(b)->visible);
+  EXPECT_NEAR(indicator->indicatorFor(b)->position.y, yb, 1e-3f);
+  EXPECT_NEAR(indicator->indicatorFor(a)->position.y, 300.0f, 1e-2f) << "alone now";
+}
+
 TEST_F(Overlay, IndicatorsFollowTheirTargetsLifetime) {
   Transform* a = target(Vec3(30, 0, 10));
   Transform* b = target(Vec3(-30, 0, 10));
