@@ -45,11 +45,11 @@ void IslandManager::updateActivationState(btCollisionWorld* colWorld, btDispatch
     const btCollisionObject* o = objects[i];
     if (!o->mergesSimulationIslands()) continue;
     const btBroadphaseProxy* self = o->getBroadphaseHandle();
-    for (const btBroadphaseProxy* other : proxyOf(o)->partners) {
+    for (const Partner& partner : proxyOf(o)->partners) {
+      const btBroadphaseProxy* other = partner.proxy;
       const auto* p = static_cast<const btCollisionObject*>(other->m_clientObject);
       if (other->m_uniqueId < self->m_uniqueId || !p->mergesSimulationIslands()) continue;
-      if (const btBroadphasePair* pair = pairs_.lookup(self, other))
-        order_.push_back(static_cast<int>(pair - base));
+      order_.push_back(partner.pair);
     }
   }
   std::sort(order_.begin(), order_.end());
