@@ -135,6 +135,16 @@ void PhysicsWorld::Impl::scanContacts() {
 namespace {
 
 template <EventKind kind>
+constexpr ContactHook hookOf() {
+  if constexpr (kind == EventKind::Enter)
+    return ContactHook::TriggerEnter;
+  else if constexpr (kind == EventKind::Stay)
+    return ContactHook::TriggerStay;
+  else
+    return ContactHook::TriggerExit;
+}
+
+template <EventKind kind>
 void hook(Component& c, Collider& other) {
   if constexpr (kind == EventKind::Enter)
     c.onTriggerEnter(other);
@@ -144,18 +154,25 @@ void hook(Component& c, Collider& other) {
     c.onTriggerExit(other);
 }
 
+// Whether the hook would reach this component. One that is known not to override it is passed
+// over first: most of the components touched by a lasting contact have no use for it, and a base
+// version that did run could change nothing.
+template <EventKind kind>
+bool reaches(const Component& c) {
+  return !c.ignores(hookOf<kind>()) && c.isActiveAndEnabled() && !c.isDestroyRequested();
+}
+
 // Calls the hook on every live component of self's object, until a callback destroys either side.
 // The caller has checked that neither side is destroyed.
 template <EventKind kind>
 void sendTo(ColliderRec* self, ColliderRec* other) {
   GameObject* go = self->collider->gameObject();
-  Collider& arg = *other->collider;
   const auto& components = go->components();
   // Index loop: a callback may add components to this object.
   for (std::size_t i = 0; i < components.size(); ++i) {
     Component* c = components[i].get();
-    if (!c->isActiveAndEnabled() || c->isDestroyRequested()) continue;
-    hook<kind>(*c, arg);
+    if (!reaches<kind>(*c)) continue;
+    hook<kind>(*c, *other->collider);
     // Destroyed at once by the callback: this object or the other may be freed memory now.
     if (self->destroyed || other->destroyed || go->isDestroyRequested()) return;
   }
@@ -227,7 +244,7 @@ void PhysicsWorld::Impl::colliderDestroyed(ColliderRec* r) {
     if (go->isDestroyRequested()) continue;
     for (std::size_t i = 0; i < go->components().size(); ++i) {
       Component* comp = go->components()[i].get();
-      if (!comp->isActiveAndEnabled() || comp->isDestroyRequested()) continue;
+      if (!reaches<EventKind::Exit>(*comp)) continue;
       comp->onTriggerExit(*self);
       if (other->destroyed || go->isDestroyRequested()) break;
     }
