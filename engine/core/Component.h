@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -93,8 +94,12 @@ class Component : public Object {
   // the object counts them, so walks up the hierarchy skip objects that hold none.
   virtual bool shapesSubtree() const { return false; }
 
+  // How many components have been made so far. A component's set of hooks it does not override
+  // only grows, so what is known of an object's components holds until this count moves.
+  static std::uint64_t madeCount() { return made_; }
+
  protected:
-  Component() = default;
+  Component() { ++made_; }
 
  private:
   friend class GameObject;
@@ -110,6 +115,7 @@ class Component : public Object {
   unsigned unusedHooks_ = 0;  // hookBit of each frame and contact hook the component does not override
   int ownedRoutines_ = 0;
   std::unordered_map<std::string, Method> methods_;
+  static inline std::uint64_t made_ = 0;
 };
 
 }  // namespace engine

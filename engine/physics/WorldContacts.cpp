@@ -162,25 +162,43 @@ bool reaches(const Component& c) {
   return !c.ignores(hookOf<kind>()) && c.isActiveAndEnabled() && !c.isDestroyRequested();
 }
 
+// True when no component of the object overrides the hook, as last seen and still so.
+template <EventKind kind>
+bool quiet(const ColliderRec* r) {
+  return (r->quiet & hookBit(hookOf<kind>())) != 0 && r->quietAt == Component::madeCount();
+}
+
 // Calls the hook on every live component of self's object, until a callback destroys either side.
 // The caller has checked that neither side is destroyed.
 template <EventKind kind>
 void sendTo(ColliderRec* self, ColliderRec* other) {
+  if (quiet<kind>(self)) return;
   GameObject* go = self->collider->gameObject();
   const auto& components = go->components();
+  bool anyListens = false;
   // Index loop: a callback may add components to this object.
   for (std::size_t i = 0; i < components.size(); ++i) {
     Component* c = components[i].get();
-    if (!reaches<kind>(*c)) continue;
+    if (c->ignores(hookOf<kind>())) continue;
+    anyListens = true;
+    if (!c->isActiveAndEnabled() || c->isDestroyRequested()) continue;
     hook<kind>(*c, *other->collider);
     // Destroyed at once by the callback: this object or the other may be freed memory now.
     if (self->destroyed || other->destroyed || go->isDestroyRequested()) return;
   }
+  if (anyListens) return;
+  // Nothing was called, so nothing was made since the loop began.
+  const std::uint64_t made = Component::madeCount();
+  if (self->quietAt != made) self->quiet = 0;
+  self->quiet |= hookBit(hookOf<kind>());
+  self->quietAt = made;
 }
 
 // Both sides' hooks, self's first; the second side only if the first side's callbacks left both.
+// A contact between two objects that have no use for this kind of event costs nothing more.
 template <EventKind kind>
 void sendBoth(ColliderRec* a, ColliderRec* b) {
+  if (quiet<kind>(a) && quiet<kind>(b)) return;
   if (a->destroyed || b->destroyed) return;
   if (!a->collider->gameObject()->isDestroyRequested()) sendTo<kind>(a, b);
   if (a->destroyed || b->destroyed || b->collider->gameObject()->isDestroyRequested()) return;
