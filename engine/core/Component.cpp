@@ -24,10 +24,6 @@ void Component::setEnabled(bool on) {
     owner_->engine_->deactivate(this);
 }
 
-bool Component::isActiveAndEnabled() const {
-  return liveEnabled_;
-}
-
 RoutineHandle Component::startRoutine(Routine routine) {
   return owner_->engine_->startRoutine(this, std::move(routine));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -19,6 +20,13 @@ enum class FrameHook { FixedUpdate, Update, LateUpdate };
 inline constexpr int kFrameHookCount = 3;
 constexpr unsigned hookBit(FrameHook hook) {
   return 1u << static_cast<unsigned>(hook);
+}
+
+// The contact hooks. Their bits follow the frame hooks' in the same set, so contact delivery can
+// pass over the components that would only run the empty base version.
+enum class ContactHook { TriggerEnter, TriggerStay, TriggerExit };
+constexpr unsigned hookBit(ContactHook hook) {
+  return 1u << (static_cast<unsigned>(kFrameHookCount) + static_cast<unsigned>(hook));
 }
 
 // A behaviour attached to a GameObject. The engine calls the hooks in one fixed order (Engine.h):
@@ -42,7 +50,9 @@ class Component : public Object {
   bool enabled() const { return enabled_; }
   void setEnabled(bool on);
   // Enabled and on an object that is active in the hierarchy.
-  bool isActiveAndEnabled() const;
+  bool isActiveAndEnabled() const { return liveEnabled_; }
+  // True once the base version of a contact hook has run here: this component does not override it.
+  bool ignores(ContactHook hook) const { return (unusedHooks_ & hookBit(hook)) != 0; }
 
   // Timed routines: the first step runs at once; the routine stops without its remaining steps when
   // this component is disabled or destroyed.
@@ -68,24 +78,28 @@ class Component : public Object {
   virtual void awake() {}
   virtual void onEnable() {}
   virtual void start() {}
-  // A component that does not override a frame hook is dropped from that hook's walk the first
-  // time the base version runs, so thousands of passive components cost nothing per frame. An
-  // override must therefore not call these base versions.
+  // A component that does not override a frame or contact hook is dropped from that hook's walk or
+  // delivery the first time the base version runs, so thousands of passive components cost nothing
+  // per frame or per contact. An override must therefore not call these base versions.
   virtual void fixedUpdate() { unusedHooks_ |= hookBit(FrameHook::FixedUpdate); }
   virtual void update() { unusedHooks_ |= hookBit(FrameHook::Update); }
   virtual void lateUpdate() { unusedHooks_ |= hookBit(FrameHook::LateUpdate); }
   virtual void onDisable() {}
   virtual void onDestroy() {}
-  virtual void onTriggerEnter(Collider&) {}
-  virtual void onTriggerStay(Collider&) {}
-  virtual void onTriggerExit(Collider&) {}
+  virtual void onTriggerEnter(Collider&) { unusedHooks_ |= hookBit(ContactHook::TriggerEnter); }
+  virtual void onTriggerStay(Collider&) { unusedHooks_ |= hookBit(ContactHook::TriggerStay); }
+  virtual void onTriggerExit(Collider&) { unusedHooks_ |= hookBit(ContactHook::TriggerExit); }
 
   // True for components that change how everything below their object behaves (canvas groups):
   // the object counts them, so walks up the hierarchy skip objects that hold none.
   virtual bool shapesSubtree() const { return false; }
 
+  // How many components have been made so far. A component's set of hooks it does not override
+  // only grows, so what is known of an object's components holds until this count moves.
+  static std::uint64_t madeCount() { return made_; }
+
  protected:
-  Component() = default;
+  Component() { ++made_; }
 
  private:
   friend class GameObject;
@@ -98,9 +112,10 @@ class Component : public Object {
   bool destroyed_ = false;
   bool queuedActivation_ = false;                   // waiting for its build scope to close
   int activeSlot_[kFrameHookCount] = {-1, -1, -1};  // index in the engine's walk of each frame hook
-  unsigned unusedHooks_ = 0;  // hookBit of each frame hook the component does not override
+  unsigned unusedHooks_ = 0;  // hookBit of each frame and contact hook the component does not override
   int ownedRoutines_ = 0;
   std::unordered_map<std::string, Method> methods_;
+  static inline std::uint64_t made_ = 0;
 };
 
 }  // namespace engine

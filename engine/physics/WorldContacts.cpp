@@ -135,6 +135,16 @@ void PhysicsWorld::Impl::scanContacts() {
 namespace {
 
 template <EventKind kind>
+constexpr ContactHook hookOf() {
+  if constexpr (kind == EventKind::Enter)
+    return ContactHook::TriggerEnter;
+  else if constexpr (kind == EventKind::Stay)
+    return ContactHook::TriggerStay;
+  else
+    return ContactHook::TriggerExit;
+}
+
+template <EventKind kind>
 void hook(Component& c, Collider& other) {
   if constexpr (kind == EventKind::Enter)
     c.onTriggerEnter(other);
@@ -144,26 +154,51 @@ void hook(Component& c, Collider& other) {
     c.onTriggerExit(other);
 }
 
+// Whether the hook would reach this component. One that is known not to override it is passed
+// over first: most of the components touched by a lasting contact have no use for it, and a base
+// version that did run could change nothing.
+template <EventKind kind>
+bool reaches(const Component& c) {
+  return !c.ignores(hookOf<kind>()) && c.isActiveAndEnabled() && !c.isDestroyRequested();
+}
+
+// True when no component of the object overrides the hook, as last seen and still so.
+template <EventKind kind>
+bool quiet(const ColliderRec* r) {
+  return (r->quiet & hookBit(hookOf<kind>())) != 0 && r->quietAt == Component::madeCount();
+}
+
 // Calls the hook on every live component of self's object, until a callback destroys either side.
 // The caller has checked that neither side is destroyed.
 template <EventKind kind>
 void sendTo(ColliderRec* self, ColliderRec* other) {
+  if (quiet<kind>(self)) return;
   GameObject* go = self->collider->gameObject();
-  Collider& arg = *other->collider;
   const auto& components = go->components();
+  bool anyListens = false;
   // Index loop: a callback may add components to this object.
   for (std::size_t i = 0; i < components.size(); ++i) {
     Component* c = components[i].get();
+    if (c->ignores(hookOf<kind>())) continue;
+    anyListens = true;
     if (!c->isActiveAndEnabled() || c->isDestroyRequested()) continue;
-    hook<kind>(*c, arg);
+    hook<kind>(*c, *other->collider);
     // Destroyed at once by the callback: this object or the other may be freed memory now.
     if (self->destroyed || other->destroyed || go->isDestroyRequested()) return;
   }
+  if (anyListens) return;
+  // Nothing was called, so nothing was made since the loop began.
+  const std::uint64_t made = Component::madeCount();
+  if (self->quietAt != made) self->quiet = 0;
+  self->quiet |= hookBit(hookOf<kind>());
+  self->quietAt = made;
 }
 
 // Both sides' hooks, self's first; the second side only if the first side's callbacks left both.
+// A contact between two objects that have no use for this kind of event costs nothing more.
 template <EventKind kind>
 void sendBoth(ColliderRec* a, ColliderRec* b) {
+  if (quiet<kind>(a) && quiet<kind>(b)) return;
   if (a->destroyed || b->destroyed) return;
   if (!a->collider->gameObject()->isDestroyRequested()) sendTo<kind>(a, b);
   if (a->destroyed || b->destroyed || b->collider->gameObject()->isDestroyRequested()) return;
@@ -227,7 +262,7 @@ void PhysicsWorld::Impl::colliderDestroyed(ColliderRec* r) {
     if (go->isDestroyRequested()) continue;
     for (std::size_t i = 0; i < go->components().size(); ++i) {
       Component* comp = go->components()[i].get();
-      if (!comp->isActiveAndEnabled() || comp->isDestroyRequested()) continue;
+      if (!reaches<EventKind::Exit>(*comp)) continue;
       comp->onTriggerExit(*self);
       if (other->destroyed || go->isDestroyRequested()) break;
     }

@@ -137,6 +137,10 @@ struct ColliderRec {
   bool garbage = false;
   std::size_t slot = 0;  // in the world's list of records
   std::vector<std::uint32_t> pairs;
+  // hookBit of each contact hook that no component of the object overrides, as found when
+  // Component::madeCount() was quietAt; only a component made since could listen.
+  unsigned quiet = 0;
+  std::uint64_t quietAt = 0;
 };
 
 // One collider's shape in the frame of its collision object.

@@ -89,6 +89,105 @@ TEST_F(TriggerContacts, EveryEnabledComponentOfBothObjectsIsCalled) {
   EXPECT_EQ(disabled->last, nullptr);
 }
 
+// Components that override some contact hooks, or none, writing "part:<hook>" into a journal.
+struct Part : Component {
+  explicit Part(std::vector<std::string>* j) : journal(j) {}
+  void note(const char* what) { journal->push_back(std::string("part:") + what); }
+  std::vector<std::string>* journal;
+};
+struct Quiet : Part {
+  using Part::Part;
+};
+struct Enters : Part {
+  using Part::Part;
+  void onTriggerEnter(Collider&) override { note("enter"); }
+};
+struct Stays : Part {
+  using Part::Part;
+  void onTriggerStay(Collider&) override { note("stay"); }
+};
+struct Exits : Part {
+  using Part::Part;
+  void onTriggerExit(Collider&) override { note("exit"); }
+};
+struct EntersAndExits : Enters {
+  using Enters::Enters;
+  void onTriggerExit(Collider&) override { note("exit"); }
+};
+
+// A component with only some of the hooks gets exactly those, in their place among the calls to
+// the object's other components, whether the contact ends by leaving or by the other's destruction.
+TEST_F(TriggerContacts, ComponentsGetJustTheHooksTheyOverride) {
+  struct Case {
+    const char* name;
+    std::function<Part*(GameObject*, std::vector<std::string>*)> add;
+    const char* hooks;  // the hooks the part overrides
+  };
+  const Case cases[] = {
+      {"none", [](GameObject* g, auto* j) { return g->addComponent<Quiet>(j); }, ""},
+      {"enter", [](GameObject* g, auto* j) { return g->addComponent<Enters>(j); }, "enter"},
+      {"stay", [](GameObject* g, auto* j) { return g->addComponent<Stays>(j); }, "stay"},
+      {"exit", [](GameObject* g, auto* j) { return g->addComponent<Exits>(j); }, "exit"},
+      {"enter and exit", [](GameObject* g, auto* j) { return g->addComponent<EntersAndExits>(j); },
+       "enter exit"},
+  };
+  for (bool destroyProbe : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (destroyProbe ? ", probe destroyed" : ", probe leaves"));
+      journal.clear();
+      GameObject* target = box("target", glm::vec3(0.0f));
+      target->addComponent<Quiet>(&journal);
+      c.add(target, &journal);
+      log(target);
+      GameObject* probe = sphere("probe", glm::vec3(0.0f), 0.5f, true);
+      probe->addComponent<Quiet>(&journal);
+      steps(3);
+      if (destroyProbe)
+        e.destroyImmediate(probe);
+      else
+        probe->transform()->setPosition(glm::vec3(5.0f, 0.0f, 0.0f));
+      steps(2);
+      std::vector<std::string> want;
+      for (std::string hook : {"enter", "stay", "stay", "exit"}) {
+        if ((std::string(" ") + c.hooks + " ").find(" " + hook + " ") != std::string::npos)
+          want.push_back("part:" + hook);
+        want.push_back("target:" + hook + ":probe");
+      }
+      EXPECT_EQ(journal, want);
+      if (!destroyProbe) e.destroyImmediate(probe);
+      e.destroyImmediate(target);
+    }
+  }
+}
+
+// Which components want a contact's events is asked at each delivery: a listener added to a pair
+// nobody listened to, or enabled again, gets the events from then on.
+TEST_F(TriggerContacts, ListenersAddedOrEnabledLaterGetTheEvents) {
+  GameObject* target = box("target", glm::vec3(0.0f));
+  target->addComponent<Quiet>(&journal);
+  GameObject* probe = sphere("probe", glm::vec3(0.0f), 0.5f, true);
+  probe->addComponent<Quiet>(&journal);
+  steps(3);
+  EXPECT_TRUE(journal.empty());
+  ContactLog* late = log(target);
+  steps(1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"target:stay:probe"}));
+  journal.clear();
+  late->setEnabled(false);
+  steps(1);
+  EXPECT_TRUE(journal.empty());
+  late->setEnabled(true);
+  log(probe);
+  steps(1);
+  probe->setActive(false);
+  steps(1);
+  probe->setActive(true);
+  steps(1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"target:stay:probe", "probe:stay:target", "target:exit:probe",
+                                               "target:enter:probe", "probe:enter:target"}))
+      << "a deactivated object gets no exit; back again, both sides enter";
+}
+
 TEST_F(TriggerContacts, TriggerSeesRestingBodiesWithoutWakingThem) {
   // A trigger resting on resting bodies keeps reporting them, with the bodies out of the simulation.
   ground();
