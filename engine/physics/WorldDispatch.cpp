@@ -64,13 +64,19 @@ bool engulfs(const btBroadphasePair& pair, const Proxy& a, const Proxy& b) {
 
 // The pair's spare word holds the travel of its sphere trigger up to which its outcome holds (the
 // step stamp has the other half). Margins cover the rounding of the tests and of the travel sum.
+// Where pointers are 32 bits (the browser build) the word is the stamp alone: nothing is kept
+// there and every such pair is tested, as writing past it would overwrite the next pair.
+constexpr bool kPairHasSpareHalf = sizeof(btBroadphasePair::m_internalInfo1) >= sizeof(int) + sizeof(float);
+
 float keptUntil(const btBroadphasePair& pair) {
+  if constexpr (!kPairHasSpareHalf) return -1.0f;
   float until;
   std::memcpy(&until, reinterpret_cast<const char*>(&pair.m_internalInfo1) + sizeof(int), sizeof until);
   return until;
 }
 
 void keepUntil(btBroadphasePair& pair, float until) {
+  if constexpr (!kPairHasSpareHalf) return;
   if (until >= 0.0f) until -= 0.01f + 1e-5f * until;
   std::memcpy(reinterpret_cast<char*>(&pair.m_internalInfo1) + sizeof(int), &until, sizeof until);
 }
