@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "city/UnitGrid.h"
+#include "city/UnitList.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"

@@ -102,20 +102,28 @@ glm::vec3 Transform::lossyScale() const {
   return scaleCache_;
 }
 
-void Transform::setPosition(const glm::vec3& p) {
+void Transform::assignPosition(const glm::vec3& p) {
   localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+}
+
+void Transform::setPosition(const glm::vec3& p) {
+  assignPosition(p);
   touch();
 }
 
-void Transform::setRotation(const glm::quat& q) {
+void Transform::assignRotation(const glm::quat& q) {
   localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : glm::normalize(q);
+}
+
+void Transform::setRotation(const glm::quat& q) {
+  assignRotation(q);
   touch();
 }
 
 void Transform::setPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
   // As setPosition then setRotation, announced as one change.
-  localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
-  localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : glm::normalize(q);
+  assignPosition(p);
+  assignRotation(q);
   touch();
 }
 

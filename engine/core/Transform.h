@@ -95,6 +95,9 @@ class Transform {
   friend class GameObject;
   friend class Engine;
   void touch();
+  // The local value that puts this transform at a world position or rotation; no change announced.
+  void assignPosition(const glm::vec3& p);
+  void assignRotation(const glm::quat& q);
   void detachFromParent();
   void addChild(Transform* c);
   // Drops the places that detached children left, in one pass that keeps the order.
