@@ -23,6 +23,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/OffScreenIndicator.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
 #include "frontend/BoardMenu.h"
@@ -245,6 +247,9 @@ city::GameReward* buildCityRewards(city::GameMenu* match, Transform* menus, fron
       if (city::GameReward* r = ref.get()) (r->*op)();
     });
     buttons[i] = b;
+    // The arrows keep off the boost buttons too: an arrow over one hides its price and takes its taps.
+    if (engine::ui::OffScreenIndicator* arrows = match->offScreenArrow.get())
+      arrows->addKeepClear(engine::ui::RectTransform::of(b->gameObject()));
   }
   engine::ui::Text* countdown = UiFactory::text(
       p, "NoKilledText", Placement::at({1.0f, 0.5f}, {70, 60}, {-160, 4}), "", 44, kShieldColor);
