@@ -15,6 +15,10 @@ PhysicsWorld::Impl::Impl() {
   world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
   // Only simulated objects get new bounds each step; the rest are updated when they move.
   world.setForceUpdateAllAabbs(false);
+  // The solver stops once a whole pass changes no contact's relative speed by more than about a
+  // millimetre a second, instead of always making its ten passes: resting contacts (cars on the
+  // ground, props at rest), started from the last step's impulses, settle in two or three.
+  world.getSolverInfo().m_leastSquaresResidualThreshold = 1e-6f;
   gCompoundChildShapePairCallback = &childPairAllowed;
   gCompoundCompoundChildShapePairCallback = &childPairAllowed;
 }

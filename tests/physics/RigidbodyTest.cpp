@@ -184,6 +184,25 @@ TEST_F(Bodies, TouchingBodiesSleepAsOneIsland) {
   EXPECT_NEAR(top->transform()->position().y, 1.5f, 0.03f);
 }
 
+// The solver stops early once its passes no longer change anything that matters: a tall stack still
+// settles at its height (a full run of passes leaves the top crate 1 cm low; stopping too early
+// doubles that) and sleeps. The lateral bound is the drift of such a stack with every pass made.
+TEST_F(Bodies, ATallStackSettlesAndSleeps) {
+  ground();
+  std::vector<GameObject*> stack;
+  for (int i = 0; i < 8; ++i)
+    stack.push_back(crate(glm::vec3(0.0f, 0.52f + 1.02f * static_cast<float>(i), 0.0f)));
+  steps(400);
+  for (int i = 0; i < 8; ++i) {
+    SCOPED_TRACE(i);
+    const glm::vec3 p = stack[static_cast<std::size_t>(i)]->transform()->position();
+    EXPECT_NEAR(p.y, 0.5f + static_cast<float>(i), 0.015f);
+    EXPECT_NEAR(p.x, 0.0f, 0.06f);
+    EXPECT_NEAR(p.z, 0.0f, 0.06f);
+    EXPECT_TRUE(stack[static_cast<std::size_t>(i)]->getComponent<Rigidbody>()->isSleeping());
+  }
+}
+
 TEST_F(Bodies, SleepersLoseTheirSupport) {
   PhysicsLayers::define(9, "Falling");
   PhysicsLayers::setCollision(0, 9, false);
