@@ -370,21 +370,42 @@ class Dispatcher : public btCollisionDispatcher {
   TriggerSphereBoxFunc sphereBox_, boxSphere_;
 };
 
-// Bullet's dynamic tree broadphase with a leaner search for a moved proxy's new partners: the
-// same walk of both trees in the same order (so pairs are made in the same order), testing one
-// fixed box against each node instead of keeping a stack of node pairs. Moved triggers and bodies
-// refile thousands of times a match, and that search is most of their cost. A refiled trigger
-// stays in the fixed tree and offers the pair cache only the leaves its old box missed.
+// Bullet's dynamic tree broadphase with a leaner search for a moved proxy's new partners, testing
+// one fixed box against each node instead of keeping a stack of node pairs. Moved triggers and
+// bodies refile thousands of times a match, and that search is most of their cost.
+// Triggers live in trees of their own, one per layer (and one for trigger groups), outside
+// Bullet's two sets: a search visits only the trees of layers it meets, so a hole's triggers,
+// which crowd each other, are not walked by its other triggers' searches. A refiled trigger offers
+// the pair cache only the leaves its old box missed.
 class Broadphase : public btDbvtBroadphase {
  public:
   using btDbvtBroadphase::btDbvtBroadphase;
+  btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
+                                 void* userPtr, int collisionFilterGroup, int collisionFilterMask,
+                                 btDispatcher* dispatcher) override;
+  void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
   void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                btDispatcher* dispatcher) override;
+  void rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
+               const btVector3& aabbMin = btVector3(0, 0, 0),
+               const btVector3& aabbMax = btVector3(0, 0, 0)) override;
+  void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
+                btBroadphaseAabbCallback& callback) override;
+
+  // A proxy's stage from here up names its trigger tree; Bullet's own stages are below.
+  static constexpr int kTriggerStage = STAGECOUNT + 1;
+  static constexpr int kGroupTree = 32;  // after the 32 layers' trees
 
  private:
-  void pairWith(const btDbvtNode* root, const btDbvtNode* leaf, const btDbvtVolume* old);
-  void refileFixed(btDbvtProxy* p, const btVector3& aabbMin, const btVector3& aabbMax);
+  void search(const btDbvtNode* leaf, const btDbvtVolume* old);
+  void pairWith(const btDbvtNode* root, const btDbvtNode* leaf, const btDbvtVolume* old,
+                std::uint32_t layers);
+  void refileTrigger(btDbvtProxy* p, const btVector3& aabbMin, const btVector3& aabbMax);
+  btDbvt& triggerTree(int index);
+  std::unique_ptr<btDbvt> triggerTrees_[kGroupTree + 1];
+  std::vector<int> usedTrees_;  // ascending
   std::vector<const btDbvtNode*> stack_;
+  btAlignedObjectArray<const btDbvtNode*> rayStack_;
 };
 
 // Bullet's island search, fed only the pairs of simulated bodies: its own walks every pair of
