@@ -1,3 +1,5 @@
+#include <map>
+
 #include "tests/physics/PhysicsTestUtil.h"
 
 using namespace engine;
@@ -540,6 +542,64 @@ TEST_F(TriggerContacts, CreepingOrGrowingTriggerMeetsAtTheStepItReaches) {
     EXPECT_EQ(count("probe:stay:target"), c.exit - c.enter - 1);
     e.destroyImmediate(probe);
     e.destroyImmediate(target);
+  }
+}
+
+// A hole's layout in small: triggers of several layers that overlap each other move together
+// over a prop and past another hole's body marker. Each trigger meets exactly what its layer
+// meets, whatever other triggers crowd its box, and contacts last unbroken from enter to exit
+// (the prop passes wholly inside the swallow ball). A prop made inside the rig is seen too.
+TEST_F(TriggerContacts, CrowdedTriggersOfManyLayersMeetWhatTheirLayersMeet) {
+  enum { Unit = 11, Swallow = 12, Rim = 13, Body = 14 };
+  PhysicsLayers::defineTable({{Unit, "Unit", {Unit, Swallow, Rim}},
+                              {Swallow, "Swallow", {Unit}},
+                              {Rim, "Rim", {Unit, Body}},
+                              {Body, "Body", {Rim}}});
+  GameObject* rig = sphere("swallow", glm::vec3(-4.05f, 0.0f, 0.0f), 1.0f, true);
+  rig->setLayer(Swallow);
+  log(rig);
+  for (int i = 0; i < 4; ++i) {
+    GameObject* rim = GameObject::create("rim" + std::to_string(i), rig->transform());
+    rim->transform()->setLocalPosition(
+        glm::vec3(i % 2 ? 0.0f : (i ? -1.2f : 1.2f), 0.0f, i % 2 ? 2.4f - 1.2f * i : 0.0f));
+    auto* c = rim->addComponent<SphereCollider>();
+    c->setRadius(0.3f);
+    c->setTrigger(true);
+    rim->setLayer(Rim);
+    log(rim);
+  }
+  GameObject* prop = box("prop", glm::vec3(0.0f), glm::vec3(0.4f));
+  prop->setLayer(Unit);
+  GameObject* body = sphere("body", glm::vec3(3.0f, 0.0f, 0.0f), 0.5f, true);
+  body->setLayer(Body);
+  log(body);
+  std::map<std::string, std::vector<int>> changes;  // enter and exit steps by contact
+  for (int k = 0; k <= 100; ++k) {
+    rig->transform()->setPosition(glm::vec3(-4.05f + 0.1f * static_cast<float>(k), 0.0f, 0.0f));
+    if (k == 80) box("late", glm::vec3(4.0f, 0.0f, 0.0f), glm::vec3(0.4f))->setLayer(Unit);
+    const std::size_t before = journal.size();
+    steps(1);
+    for (std::size_t i = before; i < journal.size(); ++i) {
+      const std::string& j = journal[i];
+      const std::size_t kind = j.find(':'), other = j.find(':', kind + 1);
+      if (j.compare(kind, other - kind, ":stay") != 0)
+        changes[j.substr(0, kind) + "-" + j.substr(other + 1)].push_back(k);
+    }
+  }
+  // The rig's centre is at x = -4.05 + 0.1 k, so no contact begins or ends right at a step. The prop
+  // (0.4 wide at 0) meets the swallow ball (1.0) while |x| <= 1.2, and a rim ball (0.3, 1.2 ahead of
+  // or behind the centre) while it is within 0.5 of it; a rim meets the body (0.5 at x = 3) within
+  // 0.8. The rims off to the sides never reach either, and the swallow ball never sees the body.
+  const std::map<std::string, std::vector<int>> expected = {
+      {"swallow-prop", {29, 53}}, {"rim0-prop", {24, 34}},    {"rim2-prop", {48, 58}},
+      {"rim0-body", {51, 67}},    {"body-rim0", {51, 67}},    {"rim2-body", {75, 91}},
+      {"body-rim2", {75, 91}},    {"swallow-late", {80, 93}}, {"rim2-late", {88, 98}},
+  };
+  EXPECT_EQ(changes, expected);
+  for (const auto& [pair, at] : changes) {
+    if (at.size() != 2) continue;
+    const std::string self = pair.substr(0, pair.find('-')), other = pair.substr(pair.find('-') + 1);
+    EXPECT_EQ(count(self + ":stay:" + other), at[1] - at[0] - 1) << pair;
   }
 }
 
