@@ -545,6 +545,26 @@ TEST_F(TriggerContacts, CreepingOrGrowingTriggerMeetsAtTheStepItReaches) {
   }
 }
 
+// Two sphere triggers that meet, moved in turn: what one of them learnt of the pair while it
+// moved alone says nothing once the other one moves, however far the first had come before.
+TEST_F(TriggerContacts, SphereTriggersMovedInTurnMeetWhereTheyTouch) {
+  GameObject* a = sphere("a", glm::vec3(-50.0f, 0.0f, 0.0f), 0.5f, true);
+  GameObject* b = sphere("b", glm::vec3(0.8f, 0.0f, 0.0f), 0.5f, true);
+  log(a);
+  steps(1);
+  for (int k = 1; k <= 50; ++k) {  // a comes a long way, to touch b
+    a->transform()->setPosition(glm::vec3(-50.0f + static_cast<float>(k), 0.0f, 0.0f));
+    steps(1);
+  }
+  EXPECT_EQ(count("a:enter:b"), 1);
+  a->transform()->setPosition(glm::vec3(-0.3f, 0.0f, 0.0f));  // a steps back: 0.1 apart
+  steps(1);
+  EXPECT_EQ(count("a:exit:b"), 1);
+  b->transform()->setPosition(glm::vec3(0.5f, 0.0f, 0.0f));  // b comes 0.3 closer: they overlap
+  steps(1);
+  EXPECT_EQ(count("a:enter:b"), 2);
+}
+
 // A hole's layout in small: triggers of several layers that overlap each other move together
 // over a prop and past another hole's body marker. Each trigger meets exactly what its layer
 // meets, whatever other triggers crowd its box, and contacts last unbroken from enter to exit
