@@ -227,13 +227,21 @@ void Dispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* cache, const 
   list.resize(kept);
 }
 
+// A moved sphere trigger's kept outcomes are checked here, as nearCallback would, without
+// looking the pair's two sides up again: most of such a trigger's partners are kept.
 void Dispatcher::visit(btOverlappingPairCache& cache, btBroadphaseProxy* bp, const btDispatcherInfo& info) {
   const int stamp = static_cast<int>(step);
   auto& pairs = static_cast<PairCache&>(cache);
-  for (const Partner& x : proxyOf(bp)->partners) {
+  const Proxy& me = *proxyOf(bp);
+  const bool ball = me.sphere && me.part && moved(me, step);
+  for (const Partner& x : me.partners) {
     btBroadphasePair& pair = pairs.at(x);
     if (pair.m_internalTmpValue == stamp) continue;
     pair.m_internalTmpValue = stamp;
+    if (ball && me.travel < keptUntil(pair)) {
+      const Proxy& them = *proxyOf(x.proxy);
+      if (!moved(them, step) && !(them.sphere && them.part)) continue;
+    }
     nearCallback(pair, *this, info);
   }
 }
