@@ -10,6 +10,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -319,7 +320,9 @@ struct PairFilter : btOverlapFilterCallback {
 
 // Bullet's hashed pair cache, plus each proxy's partner list: removing a proxy then costs its own
 // pairs instead of a walk over every pair of the world. A partner knows its pair's place in the
-// array, so the near phase reaches the pair without a hash lookup.
+// array, so the near phase reaches the pair without a hash lookup; and each pair knows its two
+// places in its sides' partner lists, so a pair that goes or moves is found there at once (a big
+// trigger has hundreds of partners).
 class PairCache : public btHashedOverlappingPairCache {
  public:
   VisitList* visits = nullptr;
@@ -331,7 +334,9 @@ class PairCache : public btHashedOverlappingPairCache {
   btBroadphasePair& at(const Partner& p) { return getOverlappingPairArray()[p.pair]; }
 
  private:
-  void moved(int from, int to);
+  void unlink(int pair, int side);
+  // By pair index: where the pair sits in its first and its second side's partner list.
+  std::vector<std::array<int, 2>> slots_;
 };
 
 // Picks the trigger sphere-box test for pairs with a trigger, the general one (`general`) else.

@@ -40,22 +40,6 @@ bool pairAllowed(const Proxy& a, const Proxy& b) {
   return useful && !related(a.entity->go, b.entity->go);
 }
 
-void unlink(btBroadphaseProxy* from, btBroadphaseProxy* partner) {
-  std::vector<Partner>& list = proxyOf(from)->partners;
-  auto it = std::find_if(list.begin(), list.end(), [&](const Partner& x) { return x.proxy == partner; });
-  if (it == list.end()) return;
-  *it = list.back();
-  list.pop_back();
-}
-
-void repoint(btBroadphaseProxy* of, int from, int to) {
-  for (Partner& x : proxyOf(of)->partners)
-    if (x.pair == from) {
-      x.pair = to;
-      return;
-    }
-}
-
 }  // namespace
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
@@ -67,12 +51,30 @@ btBroadphasePair* PairCache::addOverlappingPair(btBroadphaseProxy* a, btBroadpha
   btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(a, b);
   if (pair && getNumOverlappingPairs() != before) {
     const int index = static_cast<int>(pair - &getOverlappingPairArray()[0]);
-    proxyOf(a)->partners.push_back({b, index});
-    proxyOf(b)->partners.push_back({a, index});
+    std::vector<Partner>& first = proxyOf(pair->m_pProxy0)->partners;
+    std::vector<Partner>& second = proxyOf(pair->m_pProxy1)->partners;
+    slots_.resize(static_cast<std::size_t>(getNumOverlappingPairs()));
+    slots_[static_cast<std::size_t>(index)] = {static_cast<int>(first.size()),
+                                               static_cast<int>(second.size())};
+    first.push_back({pair->m_pProxy1, index});
+    second.push_back({pair->m_pProxy0, index});
     pair->m_internalTmpValue = 0;  // the step the near phase last saw it
     visits->fresh(*proxyOf(a));
   }
   return pair;
+}
+
+// Takes the pair out of one side's partner list; the list's last partner fills its place.
+void PairCache::unlink(int pair, int side) {
+  const btBroadphasePair* pairs = &getOverlappingPairArray()[0];
+  btBroadphaseProxy* owner = side == 0 ? pairs[pair].m_pProxy0 : pairs[pair].m_pProxy1;
+  std::vector<Partner>& list = proxyOf(owner)->partners;
+  const int at = slots_[static_cast<std::size_t>(pair)][static_cast<std::size_t>(side)];
+  list[static_cast<std::size_t>(at)] = list.back();
+  list.pop_back();
+  if (at == static_cast<int>(list.size())) return;
+  const int other = list[static_cast<std::size_t>(at)].pair;
+  slots_[static_cast<std::size_t>(other)][pairs[other].m_pProxy0 == owner ? 0 : 1] = at;
 }
 
 // Bullet fills the removed pair's place with the array's last pair: its partners learn the move.
@@ -81,17 +83,20 @@ void* PairCache::removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* 
   if (!pair) return nullptr;
   const int index = static_cast<int>(pair - &getOverlappingPairArray()[0]);
   const int last = getNumOverlappingPairs() - 1;
-  unlink(a, b);
-  unlink(b, a);
+  // The side whose proxy is `a` first, as the partner lists were always updated.
+  const int sideOfA = pair->m_pProxy0 == a ? 0 : 1;
+  unlink(index, sideOfA);
+  unlink(index, 1 - sideOfA);
   void* result = btHashedOverlappingPairCache::removeOverlappingPair(a, b, d);
-  if (index != last) moved(last, index);
+  if (index != last) {
+    const btBroadphasePair& filled = getOverlappingPairArray()[index];
+    const std::array<int, 2> at = slots_[static_cast<std::size_t>(last)];
+    slots_[static_cast<std::size_t>(index)] = at;
+    proxyOf(filled.m_pProxy0)->partners[static_cast<std::size_t>(at[0])].pair = index;
+    proxyOf(filled.m_pProxy1)->partners[static_cast<std::size_t>(at[1])].pair = index;
+  }
+  slots_.resize(static_cast<std::size_t>(getNumOverlappingPairs()));
   return result;
-}
-
-void PairCache::moved(int from, int to) {
-  const btBroadphasePair& pair = getOverlappingPairArray()[to];
-  repoint(pair.m_pProxy0, from, to);
-  repoint(pair.m_pProxy1, from, to);
 }
 
 void PairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* p, btDispatcher* d) {
