@@ -1,4 +1,5 @@
 #include <map>
+#include <set>
 
 #include "tests/physics/PhysicsTestUtil.h"
 
@@ -542,6 +543,77 @@ TEST_F(TriggerContacts, CreepingOrGrowingTriggerMeetsAtTheStepItReaches) {
     EXPECT_EQ(count("probe:stay:target"), c.exit - c.enter - 1);
     e.destroyImmediate(probe);
     e.destroyImmediate(target);
+  }
+}
+
+// Triggers wander over a field of boxes that come and go, one of them big enough to hold dozens
+// of partners: after every step the contacts are exactly those the shapes make. Positions sit on a
+// half-unit lattice where every ball is well inside or well clear of every box.
+TEST_F(TriggerContacts, WanderingTriggersAmongBoxesThatComeAndGoMeetWhatTheyTouch) {
+  std::uint32_t seed = 12345;
+  const auto roll = [&seed](int n) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
+  };
+  std::map<std::string, GameObject*> boxes;
+  int made = 0;
+  const auto addBox = [&](int x, int z) {
+    const std::string name = "b" + std::to_string(made++);
+    boxes[name] = box(name, glm::vec3(static_cast<float>(x), 0.0f, static_cast<float>(z)), glm::vec3(0.4f));
+  };
+  for (int i = 0; i < 100; ++i) addBox(i % 10, i / 10);
+  struct Probe {
+    GameObject* go;
+    float radius;  // clear of every distance the lattice allows by 0.1 or more
+    glm::vec3 at;
+  };
+  PhysicsLayers::define(8, "Probe");
+  PhysicsLayers::setCollision(8, 8, false);
+  std::vector<Probe> probes;
+  for (int k = 0; k < 7; ++k) {
+    const float r = k == 0 ? 1.7f : 0.6f;
+    const glm::vec3 at(0.5f * static_cast<float>(roll(19)), 0.0f, 0.5f * static_cast<float>(roll(19)));
+    probes.push_back({sphere("t" + std::to_string(k), at, r, true), r, at});
+    probes.back().go->setLayer(8);
+    log(probes.back().go);
+  }
+  std::set<std::string> live;
+  std::size_t read = 0;
+  const auto readJournal = [&] {
+    for (; read < journal.size(); ++read) {
+      const std::string& j = journal[read];
+      const std::size_t kind = j.find(':'), other = j.find(':', kind + 1);
+      const std::string pair = j.substr(0, kind) + "-" + j.substr(other + 1);
+      if (j.compare(kind, other - kind, ":enter") == 0) {
+        EXPECT_TRUE(live.insert(pair).second) << pair;
+      } else if (j.compare(kind, other - kind, ":exit") == 0) {
+        EXPECT_EQ(live.erase(pair), 1u) << pair;
+      }
+    }
+  };
+  for (int step = 0; step < 150; ++step) {
+    if (step % 10 == 9) {
+      for (int i = 0; i < 6 && !boxes.empty(); ++i) {
+        auto it = std::next(boxes.begin(), roll(static_cast<int>(boxes.size())));
+        e.destroyImmediate(it->second);
+        boxes.erase(it);
+      }
+      for (int i = 0; i < 6; ++i) addBox(roll(10), roll(10));
+    }
+    for (Probe& p : probes) {
+      p.at += glm::vec3(0.5f * static_cast<float>(roll(3) - 1), 0.0f, 0.5f * static_cast<float>(roll(3) - 1));
+      p.at = glm::clamp(p.at, glm::vec3(-1.0f, 0.0f, -1.0f), glm::vec3(10.0f, 0.0f, 10.0f));
+      p.go->transform()->setPosition(p.at);
+    }
+    steps(1);
+    readJournal();
+    std::set<std::string> expected;
+    for (const Probe& p : probes)
+      for (const auto& [name, b] : boxes) {
+        const glm::vec3 gap = glm::max(glm::abs(p.at - b->transform()->position()) - glm::vec3(0.2f), 0.0f);
+        if (glm::length(gap) < p.radius) expected.insert(p.go->name() + "-" + name);
+      }
+    ASSERT_EQ(live, expected) << "step " << step;
   }
 }
 
