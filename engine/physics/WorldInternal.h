@@ -29,6 +29,8 @@
 // - A trigger is filed in the broadphase with slack around its bounds and refiled only when its
 //   bounds leave the filed box, so a moving trigger does not search the tree for partners every
 //   step; the near phase drops the pairs whose real bounds are apart before any shape test.
+// - Triggers have broadphase trees of their own, one per layer: a search walks only the trees of
+//   the layers it meets, so the crowd of triggers around a hole costs its other triggers nothing.
 // - A trigger-only object that changes scale has its shapes resized in place: it keeps its
 //   broadphase entries and pairs.
 // - A sleeping dynamic body is parked: it becomes a static object until something wakes it, so it
