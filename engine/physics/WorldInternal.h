@@ -120,6 +120,9 @@ struct Proxy {
   bool ghost = false;   // a body without solid colliders: it collides with nothing
   bool fresh = false;   // it has a pair the near phase has not seen yet
   bool listed = false;  // in the dispatcher's list of proxies to visit
+  // A pair of it was turned away because both sides were of one hierarchy, which can change
+  // without a new proxy: its searches look at its whole box, not only at what its old box missed.
+  mutable bool nested = false;
   Entity* entity = nullptr;
   Part* part = nullptr;                          // a standalone collider
   Body* body = nullptr;                          // or a rigidbody

@@ -37,7 +37,10 @@ bool pairAllowed(const Proxy& a, const Proxy& b) {
                 (a.motion == Motion::Moving && b.motion == Motion::Parked) ||
                 (a.motion == Motion::Parked && b.motion == Motion::Moving);
   // Solid colliders of one hierarchy do not push each other (a car's parts, a platform's rider).
-  return useful && !related(a.entity->go, b.entity->go);
+  if (!useful) return false;
+  if (!related(a.entity->go, b.entity->go)) return true;
+  a.nested = b.nested = true;
+  return false;
 }
 
 }  // namespace
@@ -183,11 +186,14 @@ void Broadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, con
   const bool wasFixed = p->stage == STAGECOUNT;
   const unsigned done = m_updates_done;
   const bool deferred = m_deferedcollide;
+  const btDbvtVolume before = p->leaf->volume;
   m_deferedcollide = true;
   btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
   m_deferedcollide = deferred;
   if (deferred || (!wasFixed && m_updates_done == done)) return;
-  search(p->leaf, nullptr);
+  // Its leaf already has a pair with every leaf its old box met, as a trigger's has (see
+  // refileTrigger), unless one was turned away for a reason that has since gone.
+  search(p->leaf, proxyOf(proxy)->nested ? nullptr : &before);
 }
 
 namespace {
