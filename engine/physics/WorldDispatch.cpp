@@ -227,13 +227,21 @@ void Dispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* cache, const 
   list.resize(kept);
 }
 
+// A moved sphere trigger's kept outcomes are checked here, as nearCallback would, without
+// looking the pair's two sides up again: most of such a trigger's partners are kept.
 void Dispatcher::visit(btOverlappingPairCache& cache, btBroadphaseProxy* bp, const btDispatcherInfo& info) {
   const int stamp = static_cast<int>(step);
   auto& pairs = static_cast<PairCache&>(cache);
-  for (const Partner& x : proxyOf(bp)->partners) {
+  const Proxy& me = *proxyOf(bp);
+  const bool ball = me.sphere && me.part && moved(me, step);
+  for (const Partner& x : me.partners) {
     btBroadphasePair& pair = pairs.at(x);
     if (pair.m_internalTmpValue == stamp) continue;
     pair.m_internalTmpValue = stamp;
+    if (ball && me.travel < keptUntil(pair)) {
+      const Proxy& them = *proxyOf(x.proxy);
+      if (!moved(them, step) && !(them.sphere && them.part)) continue;
+    }
     nearCallback(pair, *this, info);
   }
 }
@@ -267,18 +275,21 @@ void Dispatcher::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d,
   }
   const bool movedA = moved(*a, self.step), movedB = moved(*b, self.step);
   if (pair.m_algorithm && !movedA && !movedB) return;
-  // A sphere trigger that alone moved keeps the pair's outcome while it has travelled less than
-  // the outcome's distance from flipping, measured at the last test.
+  // A sphere trigger that alone moved keeps the pair's outcome (touching, or apart, with or
+  // without a test so far) while it has travelled less than the outcome's distance from flipping,
+  // measured at the last test. Only where the other side can never be the one that moves alone:
+  // the kept figure is one side's own travel.
   const Proxy* ball = movedA != movedB ? (movedA ? a : b) : nullptr;
   if (ball && !(ball->sphere && ball->part)) ball = nullptr;
-  if (ball && pair.m_algorithm && ball->travel < keptUntil(pair)) return;
+  if (const Proxy* other = ball == a ? b : a; ball && other->sphere && other->part) ball = nullptr;
+  if (ball && ball->travel < keptUntil(pair)) return;
   keepUntil(pair, -1.0f);
   if (!mayTouch(pair, *a, *b)) {
     if (pair.m_algorithm) {
       btManifoldArray& manifolds = self.manifoldsOf(pair);
       for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
-      if (ball) keepUntil(pair, ball->travel + missBy(pair, *ball));
     }
+    if (ball) keepUntil(pair, ball->travel + missBy(pair, *ball));
     return;
   }
   if (pair.m_algorithm && engulfs(pair, *a, *b) && self.manifoldTouches(pair)) return;

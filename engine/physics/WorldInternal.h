@@ -10,6 +10,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -28,6 +29,8 @@
 // - A trigger is filed in the broadphase with slack around its bounds and refiled only when its
 //   bounds leave the filed box, so a moving trigger does not search the tree for partners every
 //   step; the near phase drops the pairs whose real bounds are apart before any shape test.
+// - Triggers have broadphase trees of their own, one per layer: a search walks only the trees of
+//   the layers it meets, so the crowd of triggers around a hole costs its other triggers nothing.
 // - A trigger-only object that changes scale has its shapes resized in place: it keeps its
 //   broadphase entries and pairs.
 // - A sleeping dynamic body is parked: it becomes a static object until something wakes it, so it
@@ -117,6 +120,9 @@ struct Proxy {
   bool ghost = false;   // a body without solid colliders: it collides with nothing
   bool fresh = false;   // it has a pair the near phase has not seen yet
   bool listed = false;  // in the dispatcher's list of proxies to visit
+  // A pair of it was turned away because both sides were of one hierarchy, which can change
+  // without a new proxy: its searches look at its whole box, not only at what its old box missed.
+  mutable bool nested = false;
   Entity* entity = nullptr;
   Part* part = nullptr;                          // a standalone collider
   Body* body = nullptr;                          // or a rigidbody
@@ -319,7 +325,9 @@ struct PairFilter : btOverlapFilterCallback {
 
 // Bullet's hashed pair cache, plus each proxy's partner list: removing a proxy then costs its own
 // pairs instead of a walk over every pair of the world. A partner knows its pair's place in the
-// array, so the near phase reaches the pair without a hash lookup.
+// array, so the near phase reaches the pair without a hash lookup; and each pair knows its two
+// places in its sides' partner lists, so a pair that goes or moves is found there at once (a big
+// trigger has hundreds of partners).
 class PairCache : public btHashedOverlappingPairCache {
  public:
   VisitList* visits = nullptr;
@@ -331,7 +339,9 @@ class PairCache : public btHashedOverlappingPairCache {
   btBroadphasePair& at(const Partner& p) { return getOverlappingPairArray()[p.pair]; }
 
  private:
-  void moved(int from, int to);
+  void unlink(int pair, int side);
+  // By pair index: where the pair sits in its first and its second side's partner list.
+  std::vector<std::array<int, 2>> slots_;
 };
 
 // Picks the trigger sphere-box test for pairs with a trigger, the general one (`general`) else.
@@ -370,21 +380,42 @@ class Dispatcher : public btCollisionDispatcher {
   TriggerSphereBoxFunc sphereBox_, boxSphere_;
 };
 
-// Bullet's dynamic tree broadphase with a leaner search for a moved proxy's new partners: the
-// same walk of both trees in the same order (so pairs are made in the same order), testing one
-// fixed box against each node instead of keeping a stack of node pairs. Moved triggers and bodies
-// refile thousands of times a match, and that search is most of their cost. A refiled trigger
-// stays in the fixed tree and offers the pair cache only the leaves its old box missed.
+// Bullet's dynamic tree broadphase with a leaner search for a moved proxy's new partners, testing
+// one fixed box against each node instead of keeping a stack of node pairs. Moved triggers and
+// bodies refile thousands of times a match, and that search is most of their cost.
+// Triggers live in trees of their own, one per layer (and one for trigger groups), outside
+// Bullet's two sets: a search visits only the trees of layers it meets, so a hole's triggers,
+// which crowd each other, are not walked by its other triggers' searches. A refiled trigger offers
+// the pair cache only the leaves its old box missed.
 class Broadphase : public btDbvtBroadphase {
  public:
   using btDbvtBroadphase::btDbvtBroadphase;
+  btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
+                                 void* userPtr, int collisionFilterGroup, int collisionFilterMask,
+                                 btDispatcher* dispatcher) override;
+  void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
   void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                btDispatcher* dispatcher) override;
+  void rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
+               const btVector3& aabbMin = btVector3(0, 0, 0),
+               const btVector3& aabbMax = btVector3(0, 0, 0)) override;
+  void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
+                btBroadphaseAabbCallback& callback) override;
+
+  // A proxy's stage from here up names its trigger tree; Bullet's own stages are below.
+  static constexpr int kTriggerStage = STAGECOUNT + 1;
+  static constexpr int kGroupTree = 32;  // after the 32 layers' trees
 
  private:
-  void pairWith(const btDbvtNode* root, const btDbvtNode* leaf, const btDbvtVolume* old);
-  void refileFixed(btDbvtProxy* p, const btVector3& aabbMin, const btVector3& aabbMax);
+  void search(const btDbvtNode* leaf, const btDbvtVolume* old);
+  void pairWith(const btDbvtNode* root, const btDbvtNode* leaf, const btDbvtVolume* old,
+                std::uint32_t layers);
+  void refileTrigger(btDbvtProxy* p, const btVector3& aabbMin, const btVector3& aabbMax);
+  btDbvt& triggerTree(int index);
+  std::unique_ptr<btDbvt> triggerTrees_[kGroupTree + 1];
+  std::vector<int> usedTrees_;  // ascending
   std::vector<const btDbvtNode*> stack_;
+  btAlignedObjectArray<const btDbvtNode*> rayStack_;
 };
 
 // Bullet's island search, fed only the pairs of simulated bodies: its own walks every pair of

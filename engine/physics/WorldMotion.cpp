@@ -25,7 +25,17 @@ void PhysicsWorld::Impl::attachLoose(btCollisionObject& o) {
 // hears of a trigger only when these bounds leave its filed box.
 void PhysicsWorld::Impl::fileTrigger(Proxy& p, btCollisionObject& o) {
   btVector3 lo, hi;
-  o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+  const btCollisionShape* shape = o.getCollisionShape();
+  if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+    // The sphere's own bounds, without the two calls through its vtable: a trigger is filed every
+    // step its object moves.
+    const float r = static_cast<const btSphereShape*>(shape)->getRadius();
+    const btVector3 extent(r, r, r);
+    lo = o.getWorldTransform().getOrigin() - extent;
+    hi = o.getWorldTransform().getOrigin() + extent;
+  } else {
+    shape->getAabb(o.getWorldTransform(), lo, hi);
+  }
   btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
   lo -= threshold;
   hi += threshold;

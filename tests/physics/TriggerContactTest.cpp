@@ -1,3 +1,6 @@
+#include <map>
+#include <set>
+
 #include "tests/physics/PhysicsTestUtil.h"
 
 using namespace engine;
@@ -540,6 +543,155 @@ TEST_F(TriggerContacts, CreepingOrGrowingTriggerMeetsAtTheStepItReaches) {
     EXPECT_EQ(count("probe:stay:target"), c.exit - c.enter - 1);
     e.destroyImmediate(probe);
     e.destroyImmediate(target);
+  }
+}
+
+// Triggers wander over a field of boxes that come and go, one of them big enough to hold dozens
+// of partners: after every step the contacts are exactly those the shapes make. Positions sit on a
+// half-unit lattice where every ball is well inside or well clear of every box.
+TEST_F(TriggerContacts, WanderingTriggersAmongBoxesThatComeAndGoMeetWhatTheyTouch) {
+  std::uint32_t seed = 12345;
+  const auto roll = [&seed](int n) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
+  };
+  std::map<std::string, GameObject*> boxes;
+  int made = 0;
+  const auto addBox = [&](int x, int z) {
+    const std::string name = "b" + std::to_string(made++);
+    boxes[name] = box(name, glm::vec3(static_cast<float>(x), 0.0f, static_cast<float>(z)), glm::vec3(0.4f));
+  };
+  for (int i = 0; i < 100; ++i) addBox(i % 10, i / 10);
+  struct Probe {
+    GameObject* go;
+    float radius;  // clear of every distance the lattice allows by 0.1 or more
+    glm::vec3 at;
+  };
+  PhysicsLayers::define(8, "Probe");
+  PhysicsLayers::setCollision(8, 8, false);
+  std::vector<Probe> probes;
+  for (int k = 0; k < 7; ++k) {
+    const float r = k == 0 ? 1.7f : 0.6f;
+    const glm::vec3 at(0.5f * static_cast<float>(roll(19)), 0.0f, 0.5f * static_cast<float>(roll(19)));
+    probes.push_back({sphere("t" + std::to_string(k), at, r, true), r, at});
+    probes.back().go->setLayer(8);
+    log(probes.back().go);
+  }
+  std::set<std::string> live;
+  std::size_t read = 0;
+  const auto readJournal = [&] {
+    for (; read < journal.size(); ++read) {
+      const std::string& j = journal[read];
+      const std::size_t kind = j.find(':'), other = j.find(':', kind + 1);
+      const std::string pair = j.substr(0, kind) + "-" + j.substr(other + 1);
+      if (j.compare(kind, other - kind, ":enter") == 0) {
+        EXPECT_TRUE(live.insert(pair).second) << pair;
+      } else if (j.compare(kind, other - kind, ":exit") == 0) {
+        EXPECT_EQ(live.erase(pair), 1u) << pair;
+      }
+    }
+  };
+  for (int step = 0; step < 150; ++step) {
+    if (step % 10 == 9) {
+      for (int i = 0; i < 6 && !boxes.empty(); ++i) {
+        auto it = std::next(boxes.begin(), roll(static_cast<int>(boxes.size())));
+        e.destroyImmediate(it->second);
+        boxes.erase(it);
+      }
+      for (int i = 0; i < 6; ++i) addBox(roll(10), roll(10));
+    }
+    for (Probe& p : probes) {
+      p.at += glm::vec3(0.5f * static_cast<float>(roll(3) - 1), 0.0f, 0.5f * static_cast<float>(roll(3) - 1));
+      p.at = glm::clamp(p.at, glm::vec3(-1.0f, 0.0f, -1.0f), glm::vec3(10.0f, 0.0f, 10.0f));
+      p.go->transform()->setPosition(p.at);
+    }
+    steps(1);
+    readJournal();
+    std::set<std::string> expected;
+    for (const Probe& p : probes)
+      for (const auto& [name, b] : boxes) {
+        const glm::vec3 gap = glm::max(glm::abs(p.at - b->transform()->position()) - glm::vec3(0.2f), 0.0f);
+        if (glm::length(gap) < p.radius) expected.insert(p.go->name() + "-" + name);
+      }
+    ASSERT_EQ(live, expected) << "step " << step;
+  }
+}
+
+// Two sphere triggers that meet, moved in turn: what one of them learnt of the pair while it
+// moved alone says nothing once the other one moves, however far the first had come before.
+TEST_F(TriggerContacts, SphereTriggersMovedInTurnMeetWhereTheyTouch) {
+  GameObject* a = sphere("a", glm::vec3(-50.0f, 0.0f, 0.0f), 0.5f, true);
+  GameObject* b = sphere("b", glm::vec3(0.8f, 0.0f, 0.0f), 0.5f, true);
+  log(a);
+  steps(1);
+  for (int k = 1; k <= 50; ++k) {  // a comes a long way, to touch b
+    a->transform()->setPosition(glm::vec3(-50.0f + static_cast<float>(k), 0.0f, 0.0f));
+    steps(1);
+  }
+  EXPECT_EQ(count("a:enter:b"), 1);
+  a->transform()->setPosition(glm::vec3(-0.3f, 0.0f, 0.0f));  // a steps back: 0.1 apart
+  steps(1);
+  EXPECT_EQ(count("a:exit:b"), 1);
+  b->transform()->setPosition(glm::vec3(0.5f, 0.0f, 0.0f));  // b comes 0.3 closer: they overlap
+  steps(1);
+  EXPECT_EQ(count("a:enter:b"), 2);
+}
+
+// A hole's layout in small: triggers of several layers that overlap each other move together
+// over a prop and past another hole's body marker. Each trigger meets exactly what its layer
+// meets, whatever other triggers crowd its box, and contacts last unbroken from enter to exit
+// (the prop passes wholly inside the swallow ball). A prop made inside the rig is seen too.
+TEST_F(TriggerContacts, CrowdedTriggersOfManyLayersMeetWhatTheirLayersMeet) {
+  enum { Unit = 11, Swallow = 12, Rim = 13, Body = 14 };
+  PhysicsLayers::defineTable({{Unit, "Unit", {Unit, Swallow, Rim}},
+                              {Swallow, "Swallow", {Unit}},
+                              {Rim, "Rim", {Unit, Body}},
+                              {Body, "Body", {Rim}}});
+  GameObject* rig = sphere("swallow", glm::vec3(-4.05f, 0.0f, 0.0f), 1.0f, true);
+  rig->setLayer(Swallow);
+  log(rig);
+  for (int i = 0; i < 4; ++i) {
+    GameObject* rim = GameObject::create("rim" + std::to_string(i), rig->transform());
+    rim->transform()->setLocalPosition(
+        glm::vec3(i % 2 ? 0.0f : (i ? -1.2f : 1.2f), 0.0f, i % 2 ? 2.4f - 1.2f * i : 0.0f));
+    auto* c = rim->addComponent<SphereCollider>();
+    c->setRadius(0.3f);
+    c->setTrigger(true);
+    rim->setLayer(Rim);
+    log(rim);
+  }
+  GameObject* prop = box("prop", glm::vec3(0.0f), glm::vec3(0.4f));
+  prop->setLayer(Unit);
+  GameObject* body = sphere("body", glm::vec3(3.0f, 0.0f, 0.0f), 0.5f, true);
+  body->setLayer(Body);
+  log(body);
+  std::map<std::string, std::vector<int>> changes;  // enter and exit steps by contact
+  for (int k = 0; k <= 100; ++k) {
+    rig->transform()->setPosition(glm::vec3(-4.05f + 0.1f * static_cast<float>(k), 0.0f, 0.0f));
+    if (k == 80) box("late", glm::vec3(4.0f, 0.0f, 0.0f), glm::vec3(0.4f))->setLayer(Unit);
+    const std::size_t before = journal.size();
+    steps(1);
+    for (std::size_t i = before; i < journal.size(); ++i) {
+      const std::string& j = journal[i];
+      const std::size_t kind = j.find(':'), other = j.find(':', kind + 1);
+      if (j.compare(kind, other - kind, ":stay") != 0)
+        changes[j.substr(0, kind) + "-" + j.substr(other + 1)].push_back(k);
+    }
+  }
+  // The rig's centre is at x = -4.05 + 0.1 k, so no contact begins or ends right at a step. The prop
+  // (0.4 wide at 0) meets the swallow ball (1.0) while |x| <= 1.2, and a rim ball (0.3, 1.2 ahead of
+  // or behind the centre) while it is within 0.5 of it; a rim meets the body (0.5 at x = 3) within
+  // 0.8. The rims off to the sides never reach either, and the swallow ball never sees the body.
+  const std::map<std::string, std::vector<int>> expected = {
+      {"swallow-prop", {29, 53}}, {"rim0-prop", {24, 34}},    {"rim2-prop", {48, 58}},
+      {"rim0-body", {51, 67}},    {"body-rim0", {51, 67}},    {"rim2-body", {75, 91}},
+      {"body-rim2", {75, 91}},    {"swallow-late", {80, 93}}, {"rim2-late", {88, 98}},
+  };
+  EXPECT_EQ(changes, expected);
+  for (const auto& [pair, at] : changes) {
+    if (at.size() != 2) continue;
+    const std::string self = pair.substr(0, pair.find('-')), other = pair.substr(pair.find('-') + 1);
+    EXPECT_EQ(count(self + ":stay:" + other), at[1] - at[0] - 1) << pair;
   }
 }
 
