@@ -144,6 +144,7 @@ void Engine::removeLive(Component* c, FrameHook hook) {
   const auto at = static_cast<std::size_t>(slot);
   if (walkDepth_ > 0) {
     list[at] = nullptr;  // compacted when the walk ends, keeping the order
+    liveHoles_ = true;
     return;
   }
   Component* last = list.back();
@@ -168,7 +169,8 @@ void Engine::forEachLive(FrameHook hook, F&& f) {
     f(c);
     if (c == list[i] && (c->unusedHooks_ & bit)) removeLive(c, hook);
   }
-  if (--walkDepth_ == 0) {
+  if (--walkDepth_ == 0 && liveHoles_) {
+    liveHoles_ = false;
     for (int h = 0; h < kFrameHookCount; ++h) {
       std::vector<Component*>& l = live_[h];
       std::size_t w = 0;
