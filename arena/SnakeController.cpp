@@ -178,18 +178,22 @@ void SnakeController::MoveStep() {
   }
   const Vec3 d(moveDirection.x, 0.0f, moveDirection.y);
   Transform* head = transform();
-  head->setRotation(MathUtil::lookRotation(d));
-  if (over) return;
-  const Vec3 step = d * (state->currentmoveSpeed * engine::Time::fixedDeltaTime());
+  const Quat facing = MathUtil::lookRotation(d);
   const Transform* r = root();
-  if (!r) {
-    head->setPosition(head->position() + step);
+  if (over || !r) {
+    head->setRotation(facing);
+    if (over) return;
+    head->setPosition(head->position() + d * (state->currentmoveSpeed * engine::Time::fixedDeltaTime()));
     UpdateBodyParts();
     return;
   }
+  const Vec3 step = d * (state->currentmoveSpeed * engine::Time::fixedDeltaTime());
   // The root's pose serves the head's move (its inverse is kept, not worked out again) and the body.
+  // The head turns and moves as one change: each change is passed down its whole subtree of looks.
+  // The local rotation is the one setRotation would store (the root's inverse times the facing).
   const RootPose pose(r, rootInverse_);
-  head->setLocalPosition(pose.localPoint(pose.position(head) + step));
+  head->setLocalPositionAndRotation(pose.localPoint(pose.position(head) + step),
+                                    pose.inverseRotation * facing);
   updateBody(pose);
 }
 
