@@ -113,8 +113,10 @@ class EventSystem : public EngineSystem {
   struct RefresherEntry {
     Handle<Component> owner;
     Refresher* refresher;
+    bool removed;  // removed during a walk; dropped when the walk ends
   };
   std::vector<RefresherEntry> refreshers_;
+  int refreshWalks_ = 0;
 };
 
 }  // namespace engine::ui
