@@ -75,7 +75,8 @@ void EventSystem::refreshOverlays() {
   const std::size_t n = refreshers_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Refresher* r = refreshers_[i].refresher;
-    if (Component* c = refreshers_[i].owner.peek(); c && c->isActiveAndEnabled()) r->refresh();
+    if (Component* c = refreshers_[i].owner.peek(); c && c->isActiveAndEnabled())
+      if (viewsDrawn_ || !r->onlyForDrawing()) r->refresh();
   }
   if (--refreshWalks_ == 0) std::erase_if(refreshers_, [](const RefresherEntry& r) { return r.removed; });
 }

@@ -210,6 +210,31 @@ TEST_F(Overlay, WorldLabelFollowsItsTargetAndFacesTheCamera) {
   EXPECT_EQ(label->position(), Vec3(-2, 3, 1)) << "stays where it was";
 }
 
+// Without drawn views (a headless run) labels are left where they are; indicators keep their books.
+TEST_F(Overlay, WithoutDrawnViewsLabelsRestIndicatorsGoOn) {
+  struct Headless {
+    Headless() { EventSystem::setViewsDrawn(false); }
+    ~Headless() { EventSystem::setViewsDrawn(true); }
+  };
+  Transform* hole = target(Vec3(4, 0, 9));
+  WorldLabel* label = GameObject::create("nick")->addComponent<WorldLabel>();
+  label->setTarget(hole, Vec3(0, 3, 0));
+  Transform* far = target(Vec3(30, 0, 10));
+  indicator->add(far, 0);
+  {
+    Headless headless;
+    frame();
+    EXPECT_EQ(label->position(), Vec3(0, 0, 0));
+    EXPECT_FALSE(indicator->indicatorFor(far)->onScreen);
+    EXPECT_TRUE(indicator->indicatorFor(far)->visible);
+    label->refresh();  // asked directly, it still follows
+    EXPECT_EQ(label->position(), Vec3(4, 3, 9));
+  }
+  hole->setPosition(Vec3(1, 0, 2));
+  frame();
+  EXPECT_EQ(label->position(), Vec3(1, 3, 2));
+}
+
 // An overlay whose refresh switches other overlays off and on, as game code reacting to one may.
 class Switcher : public Component, public EventSystem::Refresher {
  public:
