@@ -235,8 +235,9 @@ void SnakeController::UpdateBodyParts() {
 }
 
 void SnakeController::updateBody(const RootPose& pose) {
-  // The targets and poses are taken before any segment moves, so one reading serves both passes.
   const Transform* r = pose.root;
+  if (moveDirectBody(pose)) return;
+  // The targets and poses are taken before any segment moves, so one reading serves both passes.
   fillTargets(pose);
   const SnakeStateManager* state = snakeStateManager.get();
   if (!state) return;
@@ -258,6 +259,41 @@ void SnakeController::updateBody(const RootPose& pose) {
     else
       t->setPositionAndRotation(next, rot);
   }
+}
+
+// The usual body: the head and every segment are direct children of the root. Moving a segment then
+// changes no other part's pose, so one pass can take each segment's pose, its target (from the pose
+// the segment before it had before it moved) and its move, with the arithmetic of the two passes.
+bool SnakeController::moveDirectBody(const RootPose& pose) {
+  const Transform* r = pose.root;
+  const SnakeStateManager* state = snakeStateManager.get();
+  const Transform* head = transform();
+  if (!r || !state || head->parent() != r) return false;
+  for (const auto& h : bodyParts) {
+    const GameObject* part = h.peek();
+    if (!part || part->transform()->parent() != r) return false;
+  }
+  const std::size_t n = bodyParts.size();
+  targetPositions.resize(n);
+  const float spacing = state->bodyPartDistance;
+  const float dt = engine::Time::fixedDeltaTime();
+  const float turn = MathUtil::clamp01(state->currentnodeRotationSpeed * dt);
+  const float reach = state->currentnodeMoveSpeed * dt;
+  Vec3 previousPos(0.0f);
+  Quat previousRot(1.0f, 0.0f, 0.0f, 0.0f);
+  for (std::size_t i = 0; i < n; ++i) {
+    Transform* t = bodyParts[i].peek()->transform();
+    const Vec3 pos = pose.position(t);
+    const Quat current = pose.rotationOf(t);
+    const Vec3 target =
+        i == 0 ? pose.position(head) : previousPos - previousRot * Vec3(0.0f, 0.0f, 1.0f) * spacing;
+    targetPositions[i] = target;
+    const Quat rot = MathUtil::slerp(current, MathUtil::lookRotation(target - pos), turn);
+    pose.set(t, MathUtil::moveTowards(pos, target, reach), rot);
+    previousPos = pos;
+    previousRot = current;
+  }
+  return true;
 }
 
 void SnakeController::UpdateBodyPartsAndTargets() {

@@ -96,6 +96,7 @@ class SnakeController : public engine::Component {
   struct RootPose;
   void fillTargets(const RootPose& pose);
   void updateBody(const RootPose& pose);
+  bool moveDirectBody(const RootPose& pose);
   // World poses of the segments as the targets were taken, reused by the step that moves them.
   std::vector<engine::Vec3> partPositions_;
   std::vector<engine::Quat> partRotations_;
