@@ -269,9 +269,11 @@ bool SnakeController::moveDirectBody(const RootPose& pose) {
   const SnakeStateManager* state = snakeStateManager.get();
   const Transform* head = transform();
   if (!r || !state || head->parent() != r) return false;
+  partTransforms_.clear();
   for (const auto& h : bodyParts) {
-    const GameObject* part = h.peek();
+    GameObject* part = h.peek();
     if (!part || part->transform()->parent() != r) return false;
+    partTransforms_.push_back(part->transform());
   }
   const std::size_t n = bodyParts.size();
   targetPositions.resize(n);
@@ -282,7 +284,7 @@ bool SnakeController::moveDirectBody(const RootPose& pose) {
   Vec3 previousPos(0.0f);
   Quat previousRot(1.0f, 0.0f, 0.0f, 0.0f);
   for (std::size_t i = 0; i < n; ++i) {
-    Transform* t = bodyParts[i].peek()->transform();
+    Transform* t = partTransforms_[i];
     const Vec3 pos = pose.position(t);
     const Quat current = pose.rotationOf(t);
     const Vec3 target =

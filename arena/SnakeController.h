@@ -100,6 +100,7 @@ class SnakeController : public engine::Component {
   // World poses of the segments as the targets were taken, reused by the step that moves them.
   std::vector<engine::Vec3> partPositions_;
   std::vector<engine::Quat> partRotations_;
+  std::vector<engine::Transform*> partTransforms_;  // the parts of the one-pass move, as checked
   SnakeRootInverse rootInverse_;
 };
 
