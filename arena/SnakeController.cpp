@@ -138,6 +138,16 @@ struct SnakeController::RootPose {
 
   RootPose(const Transform* r, SnakeRootInverse& cache) : root(r) {
     if (!r) return;
+    const std::uint64_t id = r->gameObject()->instanceId();
+    if (cache.valid && cache.rootId == id && cache.rootVersion == r->version()) {
+      toWorld = cache.toWorld;
+      rotation = cache.rotation;
+      toLocal = cache.toLocal;
+      inverseRotation = cache.inverseRotation;
+      return;
+    }
+    cache.rootId = id;
+    cache.rootVersion = r->version();
     toWorld = r->localToWorldMatrix();
     rotation = r->rotation();
     if (!cache.valid || std::memcmp(&cache.toWorld, &toWorld, sizeof toWorld) != 0 ||
