@@ -259,15 +259,23 @@ void Animator::applyPose() {
   if (!s.tracks.empty() || !(appliedScale_ == Vec3(1.0f) && appliedOffset_ == Vec3(0.0f) &&
                              appliedRotation_ == Quat(1, 0, 0, 0))) {
     float t = s.loop ? std::fmod(stateTime_, s.length) : std::min(stateTime_, s.length);
-    removeContribution();
     Transform* tr = transform();
+    // The share applied last time comes off first, worked out as removeContribution would store it,
+    // so that the object is written once rather than twice.
     Vec3 scale = tr->localScale(), pos = tr->localPosition();
+    Quat base = tr->localRotation();
+    if (!(appliedScale_ == Vec3(1.0f) && appliedOffset_ == Vec3(0.0f) &&
+          appliedRotation_ == Quat(1, 0, 0, 0))) {
+      scale = scale / appliedScale_;
+      pos = pos - appliedOffset_;
+      base = glm::normalize(base * glm::inverse(appliedRotation_));
+    }
     // The Euler angles are worked out only for a state that sets the rotation itself.
     Vec3 euler(0.0f);
     bool rotationSet = false, turned = false;
     for (const AnimationTrack& k : s.tracks)
       if (k.blend == TrackBlend::Absolute && k.property >= AnimatedProperty::RotationX) {
-        euler = tr->localEulerAngles();
+        euler = MathUtil::eulerAngles(base);
         break;
       }
     Vec3 factor(1.0f), offset(0.0f), turn(0.0f);
@@ -321,8 +329,7 @@ void Animator::applyPose() {
     Quat delta = turned ? MathUtil::euler(turn) : kNoTurn;
     tr->setLocalScale(scale * factor);
     tr->setLocalPosition(pos + offset);
-    Quat base = rotationSet ? MathUtil::euler(euler) : tr->localRotation();
-    tr->setLocalRotation(base * delta);
+    tr->setLocalRotation((rotationSet ? MathUtil::euler(euler) : base) * delta);
     appliedScale_ = factor;
     appliedOffset_ = offset;
     appliedRotation_ = delta;
