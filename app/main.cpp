@@ -37,6 +37,7 @@
 #include "engine/render/RenderScene.h"
 #include "engine/render/RenderStats.h"
 #include "engine/store/SqliteSettingsStore.h"
+#include "engine/ui/EventSystem.h"
 #include "frontend/PerformanceSet.h"
 #include "services/Constant.h"
 
@@ -185,6 +186,7 @@ int main(int argc, char** argv) {
   engine::HostKit::shared().setExitHandler([] { g_stop = true; });
   if (o.headless) {
     engine.system<engine::RenderScene>().setCullEachFrame(false);
+    engine::ui::EventSystem::setViewsDrawn(false);
     // A headless run never starts a browser; the link is only logged.
     engine::ExternalLinks::setOpener([](const std::string& url) {
       engine::Log::info("headless: not opening " + url);

@@ -217,6 +217,17 @@ engine::Routine GameManager::Countdown() {
 std::string GameManager::FormatClock(float time) {
   const double minutes = std::floor(static_cast<double>(time) / 60.0);
   const double seconds = std::floor(std::fmod(static_cast<double>(time), 60.0));
+  // The clock is shown every frame: whole non-negative values are written as integers, which is what
+  // the printf form below gives for them; the rest (negative, huge, not a number) goes through it.
+  if (minutes >= 0.0 && minutes < 1e9 && !std::signbit(minutes) && seconds >= 0.0 && !std::signbit(seconds)) {
+    std::string out = std::to_string(static_cast<long long>(minutes));
+    if (out.size() < 2) out.insert(0, 1, '0');
+    const int s = static_cast<int>(seconds);
+    out += ':';
+    out += static_cast<char>('0' + s / 10);
+    out += static_cast<char>('0' + s % 10);
+    return out;
+  }
   char buf[64];
   std::snprintf(buf, sizeof buf, "%02.0f:%02.0f", minutes, seconds);
   return buf;

@@ -138,6 +138,16 @@ struct SnakeController::RootPose {
 
   RootPose(const Transform* r, SnakeRootInverse& cache) : root(r) {
     if (!r) return;
+    const std::uint64_t id = r->gameObject()->instanceId();
+    if (cache.valid && cache.rootId == id && cache.rootVersion == r->version()) {
+      toWorld = cache.toWorld;
+      rotation = cache.rotation;
+      toLocal = cache.toLocal;
+      inverseRotation = cache.inverseRotation;
+      return;
+    }
+    cache.rootId = id;
+    cache.rootVersion = r->version();
     toWorld = r->localToWorldMatrix();
     rotation = r->rotation();
     if (!cache.valid || std::memcmp(&cache.toWorld, &toWorld, sizeof toWorld) != 0 ||
@@ -178,18 +188,22 @@ void SnakeController::MoveStep() {
   }
   const Vec3 d(moveDirection.x, 0.0f, moveDirection.y);
   Transform* head = transform();
-  head->setRotation(MathUtil::lookRotation(d));
-  if (over) return;
-  const Vec3 step = d * (state->currentmoveSpeed * engine::Time::fixedDeltaTime());
+  const Quat facing = MathUtil::lookRotation(d);
   const Transform* r = root();
-  if (!r) {
-    head->setPosition(head->position() + step);
+  if (over || !r) {
+    head->setRotation(facing);
+    if (over) return;
+    head->setPosition(head->position() + d * (state->currentmoveSpeed * engine::Time::fixedDeltaTime()));
     UpdateBodyParts();
     return;
   }
+  const Vec3 step = d * (state->currentmoveSpeed * engine::Time::fixedDeltaTime());
   // The root's pose serves the head's move (its inverse is kept, not worked out again) and the body.
+  // The head turns and moves as one change: each change is passed down its whole subtree of looks.
+  // The local rotation is the one setRotation would store (the root's inverse times the facing).
   const RootPose pose(r, rootInverse_);
-  head->setLocalPosition(pose.localPoint(pose.position(head) + step));
+  head->setLocalPositionAndRotation(pose.localPoint(pose.position(head) + step),
+                                    pose.inverseRotation * facing);
   updateBody(pose);
 }
 
@@ -231,8 +245,9 @@ void SnakeController::UpdateBodyParts() {
 }
 
 void SnakeController::updateBody(const RootPose& pose) {
-  // The targets and poses are taken before any segment moves, so one reading serves both passes.
   const Transform* r = pose.root;
+  if (moveDirectBody(pose)) return;
+  // The targets and poses are taken before any segment moves, so one reading serves both passes.
   fillTargets(pose);
   const SnakeStateManager* state = snakeStateManager.get();
   if (!state) return;
@@ -254,6 +269,43 @@ void SnakeController::updateBody(const RootPose& pose) {
     else
       t->setPositionAndRotation(next, rot);
   }
+}
+
+// The usual body: the head and every segment are direct children of the root. Moving a segment then
+// changes no other part's pose, so one pass can take each segment's pose, its target (from the pose
+// the segment before it had before it moved) and its move, with the arithmetic of the two passes.
+bool SnakeController::moveDirectBody(const RootPose& pose) {
+  const Transform* r = pose.root;
+  const SnakeStateManager* state = snakeStateManager.get();
+  const Transform* head = transform();
+  if (!r || !state || head->parent() != r) return false;
+  partTransforms_.clear();
+  for (const auto& h : bodyParts) {
+    GameObject* part = h.peek();
+    if (!part || part->transform()->parent() != r) return false;
+    partTransforms_.push_back(part->transform());
+  }
+  const std::size_t n = bodyParts.size();
+  targetPositions.resize(n);
+  const float spacing = state->bodyPartDistance;
+  const float dt = engine::Time::fixedDeltaTime();
+  const float turn = MathUtil::clamp01(state->currentnodeRotationSpeed * dt);
+  const float reach = state->currentnodeMoveSpeed * dt;
+  Vec3 previousPos(0.0f);
+  Quat previousRot(1.0f, 0.0f, 0.0f, 0.0f);
+  for (std::size_t i = 0; i < n; ++i) {
+    Transform* t = partTransforms_[i];
+    const Vec3 pos = pose.position(t);
+    const Quat current = pose.rotationOf(t);
+    const Vec3 target =
+        i == 0 ? pose.position(head) : previousPos - previousRot * Vec3(0.0f, 0.0f, 1.0f) * spacing;
+    targetPositions[i] = target;
+    const Quat rot = MathUtil::slerp(current, MathUtil::lookRotation(target - pos), turn);
+    pose.set(t, MathUtil::moveTowards(pos, target, reach), rot);
+    previousPos = pos;
+    previousRot = current;
+  }
+  return true;
 }
 
 void SnakeController::UpdateBodyPartsAndTargets() {

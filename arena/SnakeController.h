@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,12 +28,16 @@ class FXManager;
 // particular order; `bodyParts` alone records their order from the head to the tail.
 // The snake root's world matrix and rotation with their inverses: the root seldom moves, so the
 // inverses are worked out again only when its pose differs bit for bit.
+// The root's instance and transform version as last read: an unchanged version means an unchanged
+// pose (every change of a transform or an ancestor bumps it), so nothing needs reading again.
 struct SnakeRootInverse {
   engine::Mat4 toWorld{1.0f};
   engine::Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
   engine::Mat4 toLocal{1.0f};
   engine::Quat inverseRotation{1.0f, 0.0f, 0.0f, 0.0f};
   bool valid = false;
+  std::uint64_t rootId = 0;
+  std::uint32_t rootVersion = 0;
 };
 
 class SnakeController : public engine::Component {
@@ -96,9 +101,11 @@ class SnakeController : public engine::Component {
   struct RootPose;
   void fillTargets(const RootPose& pose);
   void updateBody(const RootPose& pose);
+  bool moveDirectBody(const RootPose& pose);
   // World poses of the segments as the targets were taken, reused by the step that moves them.
   std::vector<engine::Vec3> partPositions_;
   std::vector<engine::Quat> partRotations_;
+  std::vector<engine::Transform*> partTransforms_;  // the parts of the one-pass move, as checked
   SnakeRootInverse rootInverse_;
 };
 

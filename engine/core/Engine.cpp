@@ -11,6 +11,9 @@ Engine* g_current = nullptr;
 constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
+// The owner handles below are read with peek(): a component's token is cleared only as the
+// component is freed, so peek answers as get() does without touching the reference count (these are
+// read for every routine and delayed call in every frame).
 struct Engine::RoutineSlot {
   std::uint64_t id = 0;
   Routine::HandleType h;
@@ -144,6 +147,7 @@ void Engine::removeLive(Component* c, FrameHook hook) {
   const auto at = static_cast<std::size_t>(slot);
   if (walkDepth_ > 0) {
     list[at] = nullptr;  // compacted when the walk ends, keeping the order
+    liveHoles_ = true;
     return;
   }
   Component* last = list.back();
@@ -168,7 +172,8 @@ void Engine::forEachLive(FrameHook hook, F&& f) {
     f(c);
     if (c == list[i] && (c->unusedHooks_ & bit)) removeLive(c, hook);
   }
-  if (--walkDepth_ == 0) {
+  if (--walkDepth_ == 0 && liveHoles_) {
+    liveHoles_ = false;
     for (int h = 0; h < kFrameHookCount; ++h) {
       std::vector<Component*>& l = live_[h];
       std::size_t w = 0;
@@ -406,7 +411,7 @@ void Engine::stopRoutine(std::uint64_t id) {
   RoutineSlot* s = it->second;
   if (s->dead) return;
   s->dead = true;
-  if (Component* o = s->ownerHandle.get()) --o->ownedRoutines_;
+  if (Component* o = s->ownerHandle.peek()) --o->ownedRoutines_;
   routineById_.erase(it);
   if (!s->running) {
     s->h.destroy();
@@ -434,7 +439,7 @@ void Engine::resumeRoutines() {
   for (std::size_t i = 0; i < n; ++i) {
     RoutineSlot* s = routines_[i].get();
     if (s->dead) continue;
-    Component* owner = s->ownerHandle.get();
+    Component* owner = s->ownerHandle.peek();
     if (!owner || !owner->liveEnabled_) {
       stopRoutine(s->id);
       continue;
@@ -501,7 +506,7 @@ void Engine::runDelayedCalls() {
   for (std::size_t i = 0; i < n; ++i) {
     DelayedCall* d = delayed_[i].get();
     if (d->dead) continue;
-    Component* owner = d->ownerHandle.get();
+    Component* owner = d->ownerHandle.peek();
     if (d->owner && !owner) {
       d->dead = true;
       continue;

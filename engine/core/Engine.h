@@ -211,6 +211,7 @@ class Engine {
   // use it. Null holes left during a walk are compacted when the walk ends.
   std::vector<Component*> live_[kFrameHookCount];
   int walkDepth_ = 0;
+  bool liveHoles_ = false;  // a component left a list during a walk: compact when the walk ends
   // Held by handle: a component destroyed while waiting simply drops out.
   std::vector<Handle<Component>> pendingStart_;
   std::vector<Handle<Component>> deferredActivation_;

@@ -12,10 +12,14 @@ void Routine::promise_type::unhandled_exception() {
 
 void RoutineAwait::await_suspend(Routine::HandleType h) {
   Clock& c = Engine::current().clock();
-  wait.frame = c.frameCount;
-  if (wait.kind == RoutineWait::Kind::GameSeconds) wait.until += c.time;
-  if (wait.kind == RoutineWait::Kind::RealSeconds) wait.until += c.unscaledTime;
-  h.promise().wait = std::move(wait);
+  RoutineWait& w = h.promise().wait;
+  w.kind = wait.kind;
+  w.frame = c.frameCount;
+  w.until = wait.until;
+  if (wait.kind == RoutineWait::Kind::GameSeconds) w.until += c.time;
+  if (wait.kind == RoutineWait::Kind::RealSeconds) w.until += c.unscaledTime;
+  // Field by field: most waits carry no condition, and moving an empty one in costs a swap each time.
+  if (wait.predicate || w.predicate) w.predicate = std::move(wait.predicate);
 }
 
 RoutineAwait nextFrame() {

@@ -182,11 +182,10 @@ void Animator::enterState(int index, float timeSeconds) {
   stateTime_ = timeSeconds;
 }
 
-bool Animator::holds(const AnimatorCondition& c) const {
-  int i = controller_->parameterIndex(c.parameter);
-  if (i < 0) return false;
-  const AnimatorParameter& p = controller_->parameters()[static_cast<std::size_t>(i)];
-  const Value& v = values_[static_cast<std::size_t>(i)];
+bool Animator::holds(const AnimatorCondition& c, int parameter) const {
+  if (parameter < 0 || static_cast<std::size_t>(parameter) >= values_.size()) return false;
+  const AnimatorParameter& p = controller_->parameters()[static_cast<std::size_t>(parameter)];
+  const Value& v = values_[static_cast<std::size_t>(parameter)];
   float number = p.type == AnimatorParameterType::Int ? static_cast<float>(v.i) : v.f;
   switch (c.mode) {
     case AnimatorConditionMode::If:
@@ -205,34 +204,39 @@ bool Animator::holds(const AnimatorCondition& c) const {
   return false;
 }
 
-const AnimatorTransition* Animator::pickTransition() const {
-  const std::string& here = currentStateName();
-  auto applies = [&](const AnimatorTransition& t) {
+std::size_t Animator::pickTransition() const {
+  const std::vector<AnimatorTransition>& all = controller_->transitions();
+  const std::vector<AnimatorController::ResolvedTransition>& resolved = controller_->resolvedTransitions();
+  auto applies = [&](std::size_t i) {
+    const AnimatorTransition& t = all[i];
     if (t.hasExitTime && normalizedTime() + kTimeSlack < t.exitTime) return false;
-    for (const AnimatorCondition& c : t.conditions)
-      if (!holds(c)) return false;
+    for (std::size_t k = 0; k < t.conditions.size(); ++k)
+      if (!holds(t.conditions[k], resolved[i].conditionParameters[k])) return false;
     return true;
   };
-  for (const AnimatorTransition& t : controller_->transitions())
-    if (t.from.empty() && (t.to != here || t.canTransitionToSelf) && applies(t)) return &t;
-  for (const AnimatorTransition& t : controller_->transitions())
-    if (t.from == here && applies(t)) return &t;
-  return nullptr;
+  // State names are unique, so comparing indices is comparing names.
+  for (std::size_t i = 0; i < all.size(); ++i)
+    if (resolved[i].from < 0 && (resolved[i].to != current_ || all[i].canTransitionToSelf) && applies(i))
+      return i;
+  for (std::size_t i = 0; i < all.size(); ++i)
+    if (resolved[i].from >= 0 && resolved[i].from == current_ && applies(i)) return i;
+  return kNoTransition;
 }
 
 void Animator::advance(float dt) {
   if (!controller_ || current_ < 0) return;
   const AnimatorState& s = controller_->states()[static_cast<std::size_t>(current_)];
   stateTime_ += dt * speed_ * s.speed;
-  if (const AnimatorTransition* t = pickTransition()) {
-    for (const AnimatorCondition& c : t->conditions) {
-      int i = controller_->parameterIndex(c.parameter);
-      if (controller_->parameters()[static_cast<std::size_t>(i)].type == AnimatorParameterType::Trigger)
-        values_[static_cast<std::size_t>(i)].b = false;
-    }
+  if (const std::size_t i = pickTransition(); i != kNoTransition) {
+    const AnimatorTransition& t = controller_->transitions()[i];
+    const AnimatorController::ResolvedTransition& r = controller_->resolvedTransitions()[i];
+    for (int p : r.conditionParameters)
+      if (static_cast<std::size_t>(p) < values_.size() &&
+          controller_->parameters()[static_cast<std::size_t>(p)].type == AnimatorParameterType::Trigger)
+        values_[static_cast<std::size_t>(p)].b = false;
     // Time past the exit point carries into the next state, so a chain of states keeps its rhythm.
-    float carry = t->hasExitTime ? std::max(0.0f, stateTime_ - t->exitTime * s.length) : 0.0f;
-    enterState(controller_->stateIndex(t->to), carry);
+    float carry = t.hasExitTime ? std::max(0.0f, stateTime_ - t.exitTime * s.length) : 0.0f;
+    enterState(r.to, carry);
   }
   applyPose();
 }
@@ -255,11 +259,25 @@ void Animator::applyPose() {
   if (!s.tracks.empty() || !(appliedScale_ == Vec3(1.0f) && appliedOffset_ == Vec3(0.0f) &&
                              appliedRotation_ == Quat(1, 0, 0, 0))) {
     float t = s.loop ? std::fmod(stateTime_, s.length) : std::min(stateTime_, s.length);
-    removeContribution();
     Transform* tr = transform();
+    // The share applied last time comes off first, worked out as removeContribution would store it,
+    // so that the object is written once rather than twice.
     Vec3 scale = tr->localScale(), pos = tr->localPosition();
-    Vec3 euler = tr->localEulerAngles();
-    bool rotationSet = false;
+    Quat base = tr->localRotation();
+    if (!(appliedScale_ == Vec3(1.0f) && appliedOffset_ == Vec3(0.0f) &&
+          appliedRotation_ == Quat(1, 0, 0, 0))) {
+      scale = scale / appliedScale_;
+      pos = pos - appliedOffset_;
+      base = glm::normalize(base * glm::inverse(appliedRotation_));
+    }
+    // The Euler angles are worked out only for a state that sets the rotation itself.
+    Vec3 euler(0.0f);
+    bool rotationSet = false, turned = false;
+    for (const AnimationTrack& k : s.tracks)
+      if (k.blend == TrackBlend::Absolute && k.property >= AnimatedProperty::RotationX) {
+        euler = MathUtil::eulerAngles(base);
+        break;
+      }
     Vec3 factor(1.0f), offset(0.0f), turn(0.0f);
     for (const AnimationTrack& k : s.tracks) {
       float v = k.curve.evaluate(t);
@@ -297,6 +315,7 @@ void Animator::applyPose() {
           int axis = static_cast<int>(k.property) - static_cast<int>(AnimatedProperty::RotationX);
           if (rel) {
             turn[axis] += v;
+            turned = true;
           } else {
             euler[axis] = v;
             rotationSet = true;
@@ -305,11 +324,12 @@ void Animator::applyPose() {
         }
       }
     }
-    Quat delta = MathUtil::euler(turn);
+    // No relative turn: the rotation of (0, 0, 0), worked out once.
+    static const Quat kNoTurn = MathUtil::euler(Vec3(0.0f));
+    Quat delta = turned ? MathUtil::euler(turn) : kNoTurn;
     tr->setLocalScale(scale * factor);
     tr->setLocalPosition(pos + offset);
-    Quat base = rotationSet ? MathUtil::euler(euler) : tr->localRotation();
-    tr->setLocalRotation(base * delta);
+    tr->setLocalRotation((rotationSet ? MathUtil::euler(euler) : base) * delta);
     appliedScale_ = factor;
     appliedOffset_ = offset;
     appliedRotation_ = delta;

@@ -79,8 +79,10 @@ class Animator : public Component {
                                  std::size_t* index) const;
   void restart();
   void enterState(int index, float timeSeconds);
-  const AnimatorTransition* pickTransition() const;
-  bool holds(const AnimatorCondition& c) const;
+  static constexpr std::size_t kNoTransition = ~std::size_t(0);
+  // Index of the transition that fires now, or kNoTransition.
+  std::size_t pickTransition() const;
+  bool holds(const AnimatorCondition& c, int parameter) const;
   void applyPose();
   void removeContribution();
 

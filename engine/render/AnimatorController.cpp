@@ -65,7 +65,13 @@ bool AnimatorController::addTransition(const AnimatorTransition& t) {
   if (t.conditions.empty() && !t.hasExitTime) return refuse("it needs a condition or an exit time");
   for (const AnimatorCondition& c : t.conditions)
     if (parameterIndex(c.parameter) < 0) return refuse("no parameter \"" + c.parameter + "\"");
+  ResolvedTransition r;
+  r.from = t.from.empty() ? -1 : stateIndex(t.from);
+  r.to = stateIndex(t.to);
+  for (const AnimatorCondition& c : t.conditions)
+    r.conditionParameters.push_back(parameterIndex(c.parameter));
   transitions_.push_back(t);
+  resolved_.push_back(std::move(r));
   return true;
 }
 

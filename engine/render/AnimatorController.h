@@ -105,6 +105,14 @@ class AnimatorController {
   const std::deque<AnimatorState>& states() const { return states_; }
   const std::vector<AnimatorParameter>& parameters() const { return parameters_; }
   const std::vector<AnimatorTransition>& transitions() const { return transitions_; }
+  // A transition's states and condition parameters as indices, resolved when it was added (names
+  // never move: nothing is ever removed), so a step compares numbers, not strings.
+  struct ResolvedTransition {
+    int from = -1;  // -1: from any state
+    int to = -1;
+    std::vector<int> conditionParameters;
+  };
+  const std::vector<ResolvedTransition>& resolvedTransitions() const { return resolved_; }
   // -1 when absent.
   int stateIndex(const std::string& name) const;
   int parameterIndex(const std::string& name) const;
@@ -115,6 +123,7 @@ class AnimatorController {
   std::vector<AnimatorParameter> parameters_;
   std::deque<AnimatorState> states_;
   std::vector<AnimatorTransition> transitions_;
+  std::vector<ResolvedTransition> resolved_;  // one per transition, in the same order
   int defaultState_ = -1;
 };
 

@@ -17,6 +17,8 @@ constexpr float kGravity = 9.81f;
 // Slack for comparing accumulated frame times with authored instants (0.02f summed 25 times is not
 // exactly 0.5); far below any frame step.
 constexpr double kTimeSlack = 1e-5;
+// Logged motion steps before the flight is brought up to date anyway (bounds the log's memory).
+constexpr std::size_t kMotionLogLimit = 256;
 
 Color multiply(const Color& a, const Color& b) {
   return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
@@ -103,11 +105,13 @@ void ParticleSystem::stop(ParticleStopBehavior behavior) {
   playing_ = false;
   paused_ = false;
   emissionDone_ = true;
-  if (behavior == ParticleStopBehavior::StopEmittingAndClear) particles_.clear();
+  if (behavior == ParticleStopBehavior::StopEmittingAndClear) clear();
 }
 
 void ParticleSystem::clear() {
   particles_.clear();
+  motionFrom_.clear();
+  motionLog_.clear();
 }
 
 void ParticleSystem::pause() {
@@ -166,6 +170,8 @@ void ParticleSystem::emitOne() {
   if (settings.colorOverLifetime) p.color = multiply(p.startColor, settings.colorAtBirth);
   if (settings.sizeOverLifetime) p.size = p.startSize * settings.sizeAtBirth;
   particles_.push_back(p);
+  // Born after this step's motion: it flies from the next logged step on.
+  motionFrom_.push_back(static_cast<std::uint32_t>(motionLog_.size()));
 }
 
 void ParticleSystem::emitWindow(double from, double to) {
@@ -192,18 +198,36 @@ void ParticleSystem::emitWindow(double from, double to) {
 
 void ParticleSystem::simulate(float dt) {
   if (paused_ || !(dt > 0.0f)) return;
+  if (!playing_ && particles_.empty()) return;
 
-  // Live particles: age, gravity, motion, colour and size over life.
-  Vec3 g(0.0f, -kGravity * settings.gravityModifier, 0.0f);
-  if (settings.simulationSpace == ParticleSpace::Local && gameObject())
-    g = glm::inverse(transform()->rotation()) * g;
-  for (Particle& p : particles_) {
+  // Live particles age now; the dead leave. Their flight is logged (see motionLog_), and colour and
+  // size over life wait for a reader too.
+  std::size_t live = 0;
+  for (std::size_t i = 0; i < particles_.size(); ++i) {
+    Particle& p = particles_[i];
     p.age += dt;
     if (p.age >= p.lifetime) continue;
-    p.velocity += g * dt;
-    p.position += p.velocity * dt;
+    if (live != i) {
+      particles_[live] = p;
+      motionFrom_[live] = motionFrom_[i];
+    }
+    ++live;
   }
-  std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+  particles_.resize(live);
+  motionFrom_.resize(live);
+  if (particles_.empty()) {
+    motionLog_.clear();
+  } else {
+    // Without gravity the pull is zero in any space, so the rotation need not be read.
+    Vec3 g(0.0f);
+    if (settings.gravityModifier != 0.0f) {
+      g = Vec3(0.0f, -kGravity * settings.gravityModifier, 0.0f);
+      if (settings.simulationSpace == ParticleSpace::Local && gameObject())
+        g = glm::inverse(transform()->rotation()) * g;
+    }
+    motionLog_.push_back({g, dt});
+    if (motionLog_.size() >= kMotionLogLimit) catchUpMotion();
+  }
   lookStale_ = !particles_.empty();
 
   // Emission over this step, after the start delay, cycle by cycle.
@@ -234,6 +258,21 @@ void ParticleSystem::simulate(float dt) {
   if (playing_ && emissionDone_ && particles_.empty()) playing_ = false;
 }
 
+void ParticleSystem::catchUpMotion() const {
+  if (motionLog_.empty()) return;
+  const std::size_t steps = motionLog_.size();
+  for (std::size_t i = 0; i < particles_.size(); ++i) {
+    Particle& p = particles_[i];
+    for (std::size_t k = motionFrom_[i]; k < steps; ++k) {
+      const MotionStep& m = motionLog_[k];
+      p.velocity += m.gravity * m.dt;
+      p.position += p.velocity * m.dt;
+    }
+    motionFrom_[i] = 0;
+  }
+  motionLog_.clear();
+}
+
 void ParticleSystem::refreshLook() const {
   if (!lookStale_) return;
   lookStale_ = false;
@@ -261,6 +300,7 @@ float ParticleSystem::sizeScale() const {
 Bounds ParticleSystem::bounds() const {
   Vec3 origin = gameObject() ? transform()->position() : Vec3(0.0f);
   if (particles_.empty()) return {origin, Vec3(0.0f)};
+  catchUpMotion();
   refreshLook();
   Mat4 m = simulationToWorld();
   float scale = sizeScale();

@@ -142,6 +142,7 @@ class ParticleSystem : public Component {
 
   std::size_t particleCount() const { return particles_.size(); }
   const std::vector<Particle>& particles() const {
+    catchUpMotion();
     refreshLook();
     return particles_;
   }
@@ -169,6 +170,7 @@ class ParticleSystem : public Component {
   void emitOne();
   void resetCycle();
   void refreshLook() const;
+  void catchUpMotion() const;
 
   RenderScene* scene_ = nullptr;
   std::size_t slot_ = 0;
@@ -177,6 +179,17 @@ class ParticleSystem : public Component {
   // on every step: a run without a view never needs them.
   mutable std::vector<Particle> particles_;
   mutable bool lookStale_ = false;
+  // The flight (velocity and position) of the live particles is only read when they are drawn or
+  // measured, while their ages and count decide the play state every step. So a step ages the
+  // particles at once and logs its gravity and time; the flight is replayed from the log, step by
+  // step with the same arithmetic, when positions are read (or the log grows long).
+  struct MotionStep {
+    Vec3 gravity{0.0f};  // in the simulation space
+    float dt = 0.0f;
+  };
+  mutable std::vector<MotionStep> motionLog_;
+  // Per particle: the first logged step not yet applied to it (particles born later start later).
+  mutable std::vector<std::uint32_t> motionFrom_;
   bool playing_ = false;
   bool paused_ = false;
   bool emissionDone_ = true;

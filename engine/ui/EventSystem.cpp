@@ -65,19 +65,33 @@ void EventSystem::onFrameStart() {
   for (std::size_t i = 0; i < events.size(); ++i) process(events[i]);
 }
 
+// The walk visits the entries present when it began, in place: one removed meanwhile is only marked
+// (and still visited, as a copy of the list would be), one added meanwhile waits for the next walk.
+// Owners are components, whose handles peek() answers as get() does.
 void EventSystem::refreshOverlays() {
-  std::erase_if(refreshers_, [](const RefresherEntry& r) { return !r.owner; });
-  const auto entries = refreshers_;
-  for (const RefresherEntry& r : entries)
-    if (Component* c = r.owner.get(); c && c->isActiveAndEnabled()) r.refresher->refresh();
+  if (refreshWalks_ == 0)
+    std::erase_if(refreshers_, [](const RefresherEntry& r) { return r.removed || !r.owner.peek(); });
+  ++refreshWalks_;
+  const std::size_t n = refreshers_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Refresher* r = refreshers_[i].refresher;
+    if (Component* c = refreshers_[i].owner.peek(); c && c->isActiveAndEnabled())
+      if (viewsDrawn_ || !r->onlyForDrawing()) r->refresh();
+  }
+  if (--refreshWalks_ == 0) std::erase_if(refreshers_, [](const RefresherEntry& r) { return r.removed; });
 }
 
 void EventSystem::addRefresher(Component* owner, Refresher* r) {
   removeRefresher(r);
-  refreshers_.push_back({Handle<Component>(owner), r});
+  refreshers_.push_back({Handle<Component>(owner), r, false});
 }
 
 void EventSystem::removeRefresher(Refresher* r) {
+  if (refreshWalks_ > 0) {
+    for (RefresherEntry& e : refreshers_)
+      if (e.refresher == r) e.removed = true;
+    return;
+  }
   std::erase_if(refreshers_, [r](const RefresherEntry& e) { return e.refresher == r; });
 }
 

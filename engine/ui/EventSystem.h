@@ -80,9 +80,15 @@ class EventSystem : public EngineSystem {
    public:
     virtual ~Refresher() = default;
     virtual void refresh() = 0;
+    // Whether the refresh only prepares what a drawn frame shows (and nothing else reads).
+    virtual bool onlyForDrawing() const { return false; }
   };
   void addRefresher(Component* owner, Refresher* r);
   void removeRefresher(Refresher* r);
+  // A headless run draws nothing: refreshers that only prepare drawing are then skipped. Set for the
+  // whole process (before any event system exists, so that none is made early).
+  static void setViewsDrawn(bool on) { viewsDrawn_ = on; }
+  static bool viewsDrawn() { return viewsDrawn_; }
 
  private:
   struct Pointer {
@@ -113,8 +119,11 @@ class EventSystem : public EngineSystem {
   struct RefresherEntry {
     Handle<Component> owner;
     Refresher* refresher;
+    bool removed;  // removed during a walk; dropped when the walk ends
   };
   std::vector<RefresherEntry> refreshers_;
+  int refreshWalks_ = 0;
+  static inline bool viewsDrawn_ = true;
 };
 
 }  // namespace engine::ui

@@ -13,7 +13,8 @@ namespace engine::ui {
 // A text standing in the world (a hole's name above it). Each frame after the late updates it moves to
 // its target's position plus offset and, when faceCamera is set, takes the camera's rotation from the
 // UICamera so it reads flat on the screen. The renderer draws `text` centred on the object's position,
-// in its rotation, with lines `size` world units tall.
+// in its rotation, with lines `size` world units tall. While no view is drawn (a headless run) the
+// event system leaves it where it is.
 class WorldLabel : public Component, public EventSystem::Refresher {
  public:
   const std::string& text() const { return text_; }
@@ -36,6 +37,8 @@ class WorldLabel : public Component, public EventSystem::Refresher {
 
   // Follows and turns now (the event system does it each frame after the late updates).
   void refresh() override;
+  // The label's pose is read only to draw it.
+  bool onlyForDrawing() const override { return true; }
   void onEnable() override;
   void onDisable() override;
 

@@ -1,4 +1,6 @@
 #include <cmath>
+#include <cstdio>
+#include <limits>
 #include <set>
 
 #include "MatchFlowFixture.h"
@@ -113,6 +115,26 @@ TEST(GameManagerClock, FormatsMinutesAndSeconds) {
   const std::pair<float, const char*> cases[] = {{80.0f, "01:20"}, {79.99f, "01:19"}, {60.0f, "01:00"},
                                                  {59.5f, "00:59"}, {0.5f, "00:00"},   {125.0f, "02:05"}};
   for (const auto& [t, label] : cases) EXPECT_EQ(label, arena::GameManager::FormatClock(t)) << t;
+  // Whatever the value, the text is the printf form "%02.0f:%02.0f" of the whole minutes and seconds.
+  const float odd[] = {0.0f,
+                       -0.0f,
+                       59.999f,
+                       599.5f,
+                       6000.0f,
+                       86399.9f,
+                       1e7f,
+                       3e9f,
+                       1e30f,
+                       -0.5f,
+                       -75.0f,
+                       std::nanf(""),
+                       std::numeric_limits<float>::infinity()};
+  for (float t : odd) {
+    char want[64];
+    std::snprintf(want, sizeof want, "%02.0f:%02.0f", std::floor(static_cast<double>(t) / 60.0),
+                  std::floor(std::fmod(static_cast<double>(t), 60.0)));
+    EXPECT_EQ(want, arena::GameManager::FormatClock(t)) << t;
+  }
 }
 
 TEST_F(MatchFlowTest, StartShowsTheClockAndOffersTheLevelReward) {

@@ -137,6 +137,27 @@ TEST_F(SnakeBodyTest, ZeroHeadingKeepsTheHeadWhileTheBodyClosesIn) {
   EXPECT_LT(MathUtil::distance(pos(s->bodyParts[0]), head), before);
 }
 
+// The snake's root is read afresh whenever it moved or turned: the next step starts from where the
+// root carried the head and the body, and heads along the world heading.
+TEST_F(SnakeBodyTest, AMovedOrTurnedRootCarriesTheBodyAlong) {
+  SnakeController* s = snake("Snake1_head", "Enemy", 10.0f);
+  startMatch();
+  s->moveDirection = Vec3(1.0f, 0.0f, 0.0f);
+  frames(10);
+  Transform* root = s->transform()->parent();
+  const float step = state(s)->currentmoveSpeed * 0.02f;
+  for (const Quat& turn : {Quat(1, 0, 0, 0), MathUtil::euler(0.0f, 90.0f, 0.0f)}) {
+    root->setPosition(root->position() + Vec3(3.0f, 0.0f, -2.0f));
+    root->setRotation(turn);
+    const Vec3 head = s->transform()->position();
+    const Vec3 first = pos(s->bodyParts[0]);
+    frames(1);
+    EXPECT_LT(MathUtil::distance(s->transform()->position(), head + Vec3(step, 0.0f, 0.0f)), 1e-4f);
+    EXPECT_LE(MathUtil::distance(pos(s->bodyParts[0]), first), step + 1e-4f);
+    EXPECT_LT(MathUtil::distance(s->targetPositions[0], s->transform()->position()), 1e-4f);
+  }
+}
+
 TEST_F(SnakeBodyTest, TheBodySettlesOneSpacingApartOnAStraightRun) {
   SnakeController* s = snake("Snake1_head", "Enemy", 20.0f);
   frames(10);

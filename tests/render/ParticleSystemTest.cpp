@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/math/MathUtil.h"
+#include "engine/render/RenderScene.h"
 #include "tests/render/RenderTestUtil.h"
 
 using namespace engine;
@@ -244,6 +245,40 @@ TEST_F(ParticleSystemTest, SameSeedSameParticlesAndReplays) {
   run(0.5f);
   ASSERT_EQ(a->particleCount(), first.size());
   for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(a->particles()[i].position, first[i].position);
+}
+
+// Positions are worked out when they are read; reading them every frame or only now and then must
+// give the same particles, bit for bit (a turning emitter with gravity, uneven frames, particles
+// dying and being born, long stretches without a reader).
+TEST_F(ParticleSystemTest, ReadingPositionsLateGivesTheSameFlight) {
+  auto config = [](auto& s) {
+    s.rateOverTime = 40.0f;
+    s.startLifetime = {0.2f, 1.5f};
+    s.startSpeed = {1.0f, 3.0f};
+    s.gravityModifier = 0.7f;
+    s.shape.type = ParticleShape::Sphere;
+  };
+  // As in a run without a view: no culling step reads the bounds every frame.
+  e.system<RenderScene>().setCullEachFrame(false);
+  ParticleSystem* eager = make(config);
+  ParticleSystem* lazy = make(config);
+  eager->setRandomSeed(3);
+  lazy->setRandomSeed(3);
+  for (int frame = 0; frame < 700; ++frame) {
+    const float yaw = static_cast<float>(frame) * 1.7f;
+    eager->transform()->setEulerAngles({10.0f, yaw, 0.0f});
+    lazy->transform()->setEulerAngles({10.0f, yaw, 0.0f});
+    e.step(frame % 3 == 0 ? 0.013f : 0.021f);
+    (void)eager->particles();
+    if (frame == 90 || frame == 91) (void)lazy->bounds();
+    ASSERT_EQ(eager->particleCount(), lazy->particleCount()) << "frame " << frame;
+  }
+  ASSERT_GT(lazy->particleCount(), 10u);
+  for (std::size_t i = 0; i < lazy->particleCount(); ++i) {
+    EXPECT_EQ(eager->particles()[i].position, lazy->particles()[i].position) << i;
+    EXPECT_EQ(eager->particles()[i].velocity, lazy->particles()[i].velocity) << i;
+  }
+  EXPECT_EQ(eager->bounds().center, lazy->bounds().center);
 }
 
 TEST_F(ParticleSystemTest, GravityPullsDownAlongTheWorldAxis) {

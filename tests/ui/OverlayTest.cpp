@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "engine/math/MathUtil.h"
 #include "engine/ui/OffScreenIndicator.h"
 #include "engine/ui/UICamera.h"
@@ -206,6 +208,78 @@ TEST_F(Overlay, WorldLabelFollowsItsTargetAndFacesTheCamera) {
   frame();
   EXPECT_EQ(label->target(), nullptr);
   EXPECT_EQ(label->position(), Vec3(-2, 3, 1)) << "stays where it was";
+}
+
+// Without drawn views (a headless run) labels are left where they are; indicators keep their books.
+TEST_F(Overlay, WithoutDrawnViewsLabelsRestIndicatorsGoOn) {
+  struct Headless {
+    Headless() { EventSystem::setViewsDrawn(false); }
+    ~Headless() { EventSystem::setViewsDrawn(true); }
+  };
+  Transform* hole = target(Vec3(4, 0, 9));
+  WorldLabel* label = GameObject::create("nick")->addComponent<WorldLabel>();
+  label->setTarget(hole, Vec3(0, 3, 0));
+  Transform* far = target(Vec3(30, 0, 10));
+  indicator->add(far, 0);
+  {
+    Headless headless;
+    frame();
+    EXPECT_EQ(label->position(), Vec3(0, 0, 0));
+    EXPECT_FALSE(indicator->indicatorFor(far)->onScreen);
+    EXPECT_TRUE(indicator->indicatorFor(far)->visible);
+    label->refresh();  // asked directly, it still follows
+    EXPECT_EQ(label->position(), Vec3(4, 3, 9));
+  }
+  hole->setPosition(Vec3(1, 0, 2));
+  frame();
+  EXPECT_EQ(label->position(), Vec3(1, 3, 2));
+}
+
+// An overlay whose refresh switches other overlays off and on, as game code reacting to one may.
+class Switcher : public Component, public EventSystem::Refresher {
+ public:
+  std::function<void()> onRefresh;
+  int refreshed = 0;
+  void refresh() override {
+    ++refreshed;
+    if (onRefresh) onRefresh();
+  }
+  void onEnable() override { EventSystem::current().addRefresher(this, this); }
+  void onDisable() override {
+    if (EventSystem* es = EventSystem::find()) es->removeRefresher(this);
+  }
+};
+
+TEST_F(Overlay, OverlaysSwitchedDuringTheRefreshKeepTheListWhole) {
+  auto make = [](const char* name) { return GameObject::create(name)->addComponent<Switcher>(); };
+  Switcher* first = make("first");
+  Switcher* off = make("off");
+  Switcher* later = make("later");
+  later->setEnabled(false);
+  // The first one turns the second off and the third on, once.
+  bool switched = false;
+  first->onRefresh = [&] {
+    if (switched) return;
+    switched = true;
+    off->setEnabled(false);
+    later->setEnabled(true);
+  };
+  frame();
+  EXPECT_EQ(first->refreshed, 1);
+  EXPECT_EQ(off->refreshed, 0) << "switched off before its turn";
+  EXPECT_EQ(later->refreshed, 0) << "joined during the walk: next frame";
+  frame();
+  EXPECT_EQ(first->refreshed, 2);
+  EXPECT_EQ(off->refreshed, 0);
+  EXPECT_EQ(later->refreshed, 1);
+  // Back on, it is refreshed once per frame again, not twice.
+  off->setEnabled(true);
+  frame();
+  EXPECT_EQ(off->refreshed, 1);
+  Engine::current().destroy(first->gameObject());
+  frame();
+  EXPECT_EQ(off->refreshed, 2);
+  EXPECT_EQ(later->refreshed, 3);
 }
 
 }  // namespace
