@@ -103,7 +103,7 @@ btTransform PhysicsWorld::Impl::memberPose(const Part& p, const btTransform& gro
 
 void PhysicsWorld::Impl::rebuildGroup(Group& g) {
   detachLoose(*g.object);
-  g.compound = std::make_unique<GroupShape>(true, static_cast<int>(g.members.size()));
+  g.compound = std::make_unique<GroupShape>(!g.membersMove, static_cast<int>(g.members.size()));
   g.compound->setUserPointer(&g.proxy);
   const btTransform groupPose = pose(g.tf->position(), g.tf->rotation());
   const glm::vec3 rootScale = g.tf->lossyScale();
@@ -140,7 +140,7 @@ void PhysicsWorld::Impl::poseGroup(Group& g) {
       btVector3 lo, hi;
       // Resized members need their bounds in the compound's tree renewed as well.
       if (p->resized || !(local.getOrigin() == now.getOrigin()) || !(local.getBasis() == now.getBasis())) {
-        g.compound->moveChild(p->groupIndex, local, g.membersMove, lo, hi);
+        g.compound->moveChild(p->groupIndex, local, lo, hi);
         p->resized = false;
         changed = true;
       } else {

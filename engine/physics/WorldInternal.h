@@ -174,27 +174,22 @@ struct Part {
   int movingIndex = -1;
 };
 
-// A trigger group's compound. In a group whose members move against the root every step (a
-// snake's segments) a moved member's leaf in the tree of children is refitted, with slack, only once
-// the member leaves it; Bullet's compound test checks each candidate child's own bounds, so the slack
-// adds no contact. Other groups refit exactly, as Bullet's own update does.
+// A trigger group's compound. A group whose members move against the root every step (a snake's
+// segments) has no tree of children: refitting a leaf per member every step cost more than Bullet's
+// compound test spends checking each child's bounds in turn. Other groups keep the tree and refit
+// it exactly, as Bullet's own update does.
 class GroupShape : public btCompoundShape {
  public:
   using btCompoundShape::btCompoundShape;
   // Also gives the child's new bounds, so the caller can gather the compound's bounds without a
   // second pass over every child.
-  void moveChild(int index, const btTransform& t, bool slack, btVector3& lo, btVector3& hi) {
+  void moveChild(int index, const btTransform& t, btVector3& lo, btVector3& hi) {
     btCompoundShapeChild& c = m_children[index];
     c.m_transform = t;
     c.m_childShape->getAabb(t, lo, hi);
     if (!m_dynamicAabbTree || !c.m_node) return;
     btDbvtVolume bounds = btDbvtVolume::FromMM(lo, hi);
-    if (!slack) {
-      m_dynamicAabbTree->update(c.m_node, bounds);
-      return;
-    }
-    const btVector3 half = (hi - lo) * 0.5f;
-    m_dynamicAabbTree->update(c.m_node, bounds, std::max(kSlackMin, half[half.maxAxis()]));
+    m_dynamicAabbTree->update(c.m_node, bounds);
   }
   void childAabb(int index, btVector3& lo, btVector3& hi) const {
     const btCompoundShapeChild& c = m_children[index];
