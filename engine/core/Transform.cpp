@@ -9,9 +9,7 @@
 
 namespace engine {
 
-void Transform::touch() {
-  ++version_;
-  if (watcher_) watcher_->transformChanged();
+void Transform::touchChildren() {
   for (Transform* c : children_)
     if (c) c->touch();
 }

@@ -94,7 +94,14 @@ class Transform {
  private:
   friend class GameObject;
   friend class Engine;
-  void touch();
+  // Most transforms that change are leaves (a falling prop, a car), so the bump is inline and only
+  // a transform with children pays the walk.
+  [[gnu::always_inline]] void touch() {
+    ++version_;
+    if (watcher_) watcher_->transformChanged();
+    if (!children_.empty()) touchChildren();
+  }
+  void touchChildren();
   // The local value that puts this transform at a world position or rotation; no change announced.
   void assignPosition(const glm::vec3& p);
   void assignRotation(const glm::quat& q);
