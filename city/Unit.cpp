@@ -90,19 +90,22 @@ void Unit::start() {
   setEnabled(false);
 }
 
+bool Unit::beginFreeFall() {
+  if (gameObject()->layer() != CityLayers::Falling) return false;
+  engine::Rigidbody* rb = rigidbody.peek();
+  engine::Transform* t = transform();
+  if (!rb || !rb->enabled() || !(t->position().y < kFreeFallBelow)) return false;
+  fallVelocity_ = rb->velocity();
+  fallGravity_ = engine::Physics::gravity();
+  rb->setEnabled(false);
+  for (engine::Collider* c : gameObject()->getComponents<engine::Collider>()) c->setEnabled(false);
+  freeFall_ = true;
+  fallVersion_ = t->version() - 1;  // not yet set by the fall
+  return true;
+}
+
 void Unit::fall() {
   engine::Transform* t = transform();
-  if (!freeFall_) {
-    if (gameObject()->layer() != CityLayers::Falling) return;
-    engine::Rigidbody* rb = rigidbody.peek();
-    if (!rb || !rb->enabled() || !(t->position().y < kFreeFallBelow)) return;
-    fallVelocity_ = rb->velocity();
-    fallGravity_ = engine::Physics::gravity();
-    rb->setEnabled(false);
-    for (engine::Collider* c : gameObject()->getComponents<engine::Collider>()) c->setEnabled(false);
-    freeFall_ = true;
-    fallVersion_ = t->version() - 1;  // not yet set by the fall
-  }
   if (t->version() != fallVersion_) fallPosition_ = t->position();
   const float dt = engine::Time::deltaTime();
   fallVelocity_ += fallGravity_ * dt;
@@ -126,7 +129,7 @@ void Unit::fall() {
 }
 
 void Unit::update() {
-  fall();
+  if (freeFall_ || beginFreeFall()) fall();
   const GameMenu* menu = GameMenu::Instance;
   if (!menu || !menu->isStartGame) return;
   const float y = worldPosition().y;
@@ -146,7 +149,8 @@ void Unit::update() {
       return;
     }
   }
-  if (y < kDestroyDepth - colliderHeight()) {
+  // A box is never of negative height: above kDestroyDepth nothing is deep enough yet.
+  if (y < kDestroyDepth && y < kDestroyDepth - colliderHeight()) {
     unregister();
     engine::Engine::current().destroy(gameObject());
   }

@@ -89,6 +89,8 @@ class Unit : public engine::Component, private engine::TransformWatcher {
   // ballistic drop. Carrying it on here instead of in the physics world keeps a block's worth of
   // objects dropping together from costing the broadphase for the 250 units they fall.
   void fall();
+  // Starts the fall above once the object, switched to falling, has sunk below kFreeFallBelow.
+  bool beginFreeFall();
   // Leaves the registry (list) if listed.
   void unregister();
   void transformChanged() override;
