@@ -41,13 +41,10 @@ float Unit::value() const {
   return s.x * s.y * s.z * eatFactor * matchFactor;
 }
 
-const engine::Vec3& Unit::worldPosition() const {
+void Unit::refreshPosition() const {
   const engine::Transform* t = transform();
-  if (t->version() != positionVersion_) {
-    positionVersion_ = t->version();
-    position_ = t->position();
-  }
-  return position_;
+  positionVersion_ = t->version();
+  position_ = t->position();
 }
 
 bool Unit::heldThisStep() const {
@@ -133,10 +130,15 @@ void Unit::update() {
   const GameMenu* menu = GameMenu::Instance;
   if (!menu || !menu->isStartGame) return;
   const float y = worldPosition().y;
+  // Most frames of a fall are between the two depths with the credit given: nothing to settle.
+  if ((!isEat && !isRemove && y < kCreditDepth) || y < kDestroyDepth) settle(*menu, y);
+}
+
+void Unit::settle(const GameMenu& menu, float y) {
   if (!isEat && !isRemove && y < kCreditDepth) {
-    if (eatHoleUniqID != -1 || menu->gameType == frontend::MatchMode::Solo) {
+    if (eatHoleUniqID != -1 || menu.gameType == frontend::MatchMode::Solo) {
       // Solo: the player's hole is the only hole, so whatever falls is the player's.
-      if (menu->gameType == frontend::MatchMode::Solo) eatHoleUniqID = 0;
+      if (menu.gameType == frontend::MatchMode::Solo) eatHoleUniqID = 0;
       isEat = true;
       if (creditLog) creditLog->emplace_back(this);
       const auto& holes = Hole::InstanceArray;

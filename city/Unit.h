@@ -16,6 +16,8 @@
 
 namespace city {
 
+class GameMenu;
+
 // An edible object of a city map (building, prop, car). It registers itself when it starts and then
 // sleeps (disabled): only objects that a hole's swallow trigger or a wake-up zone has touched run the
 // per-frame fall check, which credits the object to its hole once it has dropped 5 units below the
@@ -66,7 +68,11 @@ class Unit : public engine::Component, private engine::TransformWatcher {
 
   // The world position, recomputed only when the object or a parent moved (most objects never do,
   // and the bots' search reads every object's position).
-  const engine::Vec3& worldPosition() const;
+  const engine::Vec3& worldPosition() const {
+    const engine::Transform* t = transform();
+    if (t->version() != positionVersion_) refreshPosition();
+    return position_;
+  }
 
   // Whether the object has left the physics world to finish its fall here (see update).
   bool fallingFreely() const { return freeFall_; }
@@ -91,9 +97,12 @@ class Unit : public engine::Component, private engine::TransformWatcher {
   void fall();
   // Starts the fall above once the object, switched to falling, has sunk below kFreeFallBelow.
   bool beginFreeFall();
+  // The credit at kCreditDepth and the destruction below kDestroyDepth (update's rare part).
+  void settle(const GameMenu& menu, float y);
   // Leaves the registry (list) if listed.
   void unregister();
   void transformChanged() override;
+  void refreshPosition() const;
 
   friend class UnitList;
   friend class UnitGrid;
