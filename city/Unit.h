@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "city/UnitGrid.h"
@@ -112,7 +111,8 @@ class Unit : public engine::Component, private engine::TransformWatcher {
   bool gridMoved_ = false;
 
   // Every awoken, not yet destroyed object's edible part, by object (see of).
-  static std::unordered_map<const engine::GameObject*, engine::Handle<Unit>> byObject_;
+  class ObjectTable;
+  static ObjectTable byObject_;
 
   bool registered_ = false;
   mutable std::uint32_t positionVersion_ = 0;
