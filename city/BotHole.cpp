@@ -127,8 +127,11 @@ void BotHole::Updated() {
   targetPosition = destination;
   const float d = MathUtil::distance(self, destination);
   if (d > arrive) {
-    transform()->setRotation(MathUtil::lookRotation(destination - self));
-    transform()->translate(transform()->forward() * (h->speed * engine::Time::deltaTime()), true);
+    // Turned and moved along the new heading as one change (the hole's parts follow it once).
+    engine::Transform* t = transform();
+    const engine::Quat heading = MathUtil::lookRotation(destination - self);
+    const Vec3 forward = t->settledRotation(heading) * Vec3(0.0f, 0.0f, 1.0f);
+    t->setPositionAndRotation(t->position() + forward * (h->speed * engine::Time::deltaTime()), heading);
   } else if (!isFind) {
     isFind = true;
     keepTime = now;
@@ -141,15 +144,17 @@ void BotHole::moveToward(Hole& self, Vec3 destination) {
   const Vec3 at = transform()->position();
   destination.y = at.y;
   if (MathUtil::distance(at, destination) < 0.05f) return;
-  transform()->setRotation(MathUtil::lookRotation(destination - at));
-  Vec3 next = at + transform()->forward() * (self.speed * engine::Time::deltaTime());
+  engine::Transform* t = transform();
+  const engine::Quat heading = MathUtil::lookRotation(destination - at);
+  const Vec3 forward = t->settledRotation(heading) * Vec3(0.0f, 0.0f, 1.0f);
+  Vec3 next = at + forward * (self.speed * engine::Time::deltaTime());
   // A pilot backing away must not leave the map.
   MapBounds::Box b{};
   if (const MapBounds* bounds = MapBounds::Instance; bounds && bounds->box(b)) {
     next.x = std::clamp(next.x, b.xMin, b.xMax);
     next.z = std::clamp(next.z, b.zMin, b.zMax);
   }
-  transform()->setPosition(next);
+  t->setPositionAndRotation(next, heading);
 }
 
 bool BotHole::pilotStep(Hole& self) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "city/UnitGrid.h"
@@ -15,6 +14,8 @@
 #include "engine/render/MeshRenderer.h"
 
 namespace city {
+
+class GameMenu;
 
 // An edible object of a city map (building, prop, car). It registers itself when it starts and then
 // sleeps (disabled): only objects that a hole's swallow trigger or a wake-up zone has touched run the
@@ -66,7 +67,11 @@ class Unit : public engine::Component, private engine::TransformWatcher {
 
   // The world position, recomputed only when the object or a parent moved (most objects never do,
   // and the bots' search reads every object's position).
-  const engine::Vec3& worldPosition() const;
+  const engine::Vec3& worldPosition() const {
+    const engine::Transform* t = transform();
+    if (t->version() != positionVersion_) refreshPosition();
+    return position_;
+  }
 
   // Whether the object has left the physics world to finish its fall here (see update).
   bool fallingFreely() const { return freeFall_; }
@@ -89,9 +94,14 @@ class Unit : public engine::Component, private engine::TransformWatcher {
   // ballistic drop. Carrying it on here instead of in the physics world keeps a block's worth of
   // objects dropping together from costing the broadphase for the 250 units they fall.
   void fall();
+  // Starts the fall above once the object, switched to falling, has sunk below kFreeFallBelow.
+  bool beginFreeFall();
+  // The credit at kCreditDepth and the destruction below kDestroyDepth (update's rare part).
+  void settle(const GameMenu& menu, float y);
   // Leaves the registry (list) if listed.
   void unregister();
   void transformChanged() override;
+  void refreshPosition() const;
 
   friend class UnitList;
   friend class UnitGrid;
@@ -101,7 +111,8 @@ class Unit : public engine::Component, private engine::TransformWatcher {
   bool gridMoved_ = false;
 
   // Every awoken, not yet destroyed object's edible part, by object (see of).
-  static std::unordered_map<const engine::GameObject*, engine::Handle<Unit>> byObject_;
+  class ObjectTable;
+  static ObjectTable byObject_;
 
   bool registered_ = false;
   mutable std::uint32_t positionVersion_ = 0;

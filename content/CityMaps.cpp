@@ -187,6 +187,18 @@ std::string CityMaps::groundTexture(int mapIndex) {
   return "city/ground" + std::to_string(mapIndex);
 }
 
+const CityMapLayout* CityMaps::layout(int mapIndex) {
+  static std::array<std::optional<CityMapLayout>, kCount> layouts;
+  static std::array<bool, kCount> tried{};
+  if (mapIndex < 0 || mapIndex >= kCount) return nullptr;
+  const auto i = static_cast<std::size_t>(mapIndex);
+  if (!tried[i]) {
+    tried[i] = true;
+    layouts[i] = CityMapLayout::load(mapIndex);
+  }
+  return layouts[i] ? &*layouts[i] : nullptr;
+}
+
 const CityMapPlan* CityMaps::plan(int mapIndex) {
   static std::array<std::optional<CityMapPlan>, kCount> plans;
   static std::array<bool, kCount> tried{};
@@ -194,7 +206,7 @@ const CityMapPlan* CityMaps::plan(int mapIndex) {
   const auto i = static_cast<std::size_t>(mapIndex);
   if (!tried[i]) {
     tried[i] = true;
-    if (auto layout = CityMapLayout::load(mapIndex)) plans[i] = CityMapPlan::generate(*layout);
+    if (const CityMapLayout* l = layout(mapIndex)) plans[i] = CityMapPlan::generate(*l);
   }
   return plans[i] ? &*plans[i] : nullptr;
 }

@@ -37,6 +37,9 @@ class CityMaps {
   static engine::GameObject* buildObject(const PlacedProp& placed, engine::Transform* parent);
   // The plan of a map (generated once per run and kept); null when its file is missing or broken.
   static const CityMapPlan* plan(int mapIndex);
+  // A map's file as read (once per run, kept); null when it is missing or broken. What only needs
+  // the file (a map's name) asks this, so the maps nobody plays are not generated for it.
+  static const CityMapLayout* layout(int mapIndex);
 
   // Paints a plan's ground into an RGBA picture of width x height pixels covering the ground slab. The
   // picture tiles: pixel column i lies at u = (i + 0.5) / width of a texture laid with scale

@@ -131,8 +131,8 @@ std::vector<std::string> MapPictures::names() {
       {"downtown", "市中心"}, {"harbour", "港口"}, {"park", "公园"}, {"suburb", "郊区"}};
   std::vector<std::string> out;
   for (int m = 0; m < CityMaps::kCount; ++m) {
-    const CityMapPlan* plan = CityMaps::plan(m);
-    std::string name = plan ? plan->layout().name : std::string();
+    const CityMapLayout* layout = CityMaps::layout(m);
+    std::string name = layout ? layout->name : std::string();
     for (const auto& [file, shown] : kShown)
       if (name == file) name = shown;
     out.push_back(name.empty() ? "地图 " + std::to_string(m + 1) : name);

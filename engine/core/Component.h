@@ -44,7 +44,7 @@ class Component : public Object {
   ~Component() override;
 
   GameObject* gameObject() const { return owner_; }
-  Transform* transform() const;
+  Transform* transform() const { return transform_; }
   const std::string& name() const;
 
   bool enabled() const { return enabled_; }
@@ -105,6 +105,8 @@ class Component : public Object {
   friend class GameObject;
   friend class Engine;
   GameObject* owner_ = nullptr;
+  // The owner's transform, kept here so the most asked-for part of a component is one load.
+  Transform* transform_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

@@ -47,6 +47,7 @@ void GameObject::setLayer(int layer) {
 void GameObject::attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->owner_ = this;
+  raw->transform_ = &transform_;
   if (raw->shapesSubtree()) ++subtreeShapers_;
   components_.push_back(std::move(c));
   engine_->attached(raw);

@@ -9,9 +9,7 @@
 
 namespace engine {
 
-void Transform::touch() {
-  ++version_;
-  if (watcher_) watcher_->transformChanged();
+void Transform::touchChildren() {
   for (Transform* c : children_)
     if (c) c->touch();
 }
@@ -54,25 +52,33 @@ void Transform::setLocalScale(const glm::vec3& s) {
   touch();
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
+const glm::mat4& Transform::worldMatrix() const {
   // Any change of this transform or an ancestor bumps version_ (touch), so a matching version means
   // the cached matrix is still the world matrix.
   if (cachedVersion_ == version_) return worldCache_;
   glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                     glm::scale(glm::mat4(1.0f), localScale_);
-  worldCache_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+  worldCache_ = parent_ ? parent_->worldMatrix() * local : local;
   cachedVersion_ = version_;
   return worldCache_;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const {
+const glm::mat4& Transform::inverseMatrix() const {
   // Setting a child's world position asks for its parent's inverse each time; it changes only when
   // the parent (or an ancestor) does.
   if (inverseVersion_ != version_) {
-    inverseCache_ = glm::inverse(localToWorldMatrix());
+    inverseCache_ = glm::inverse(worldMatrix());
     inverseVersion_ = version_;
   }
   return inverseCache_;
+}
+
+glm::mat4 Transform::localToWorldMatrix() const {
+  return worldMatrix();
+}
+
+glm::mat4 Transform::worldToLocalMatrix() const {
+  return inverseMatrix();
 }
 
 glm::vec3 Transform::position() const {
@@ -118,6 +124,12 @@ void Transform::assignRotation(const glm::quat& q) {
 void Transform::setRotation(const glm::quat& q) {
   assignRotation(q);
   touch();
+}
+
+glm::quat Transform::settledRotation(const glm::quat& q) const {
+  if (!parent_) return glm::normalize(q);
+  const glm::quat parentRotation = parent_->rotation();
+  return glm::normalize(parentRotation * glm::normalize(glm::inverse(parentRotation) * q));
 }
 
 void Transform::setPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
@@ -166,12 +178,22 @@ void Transform::lookAt(const glm::vec3& target, const glm::vec3& worldUp) {
   setRotation(MathUtil::lookRotation(target - position(), worldUp));
 }
 
+namespace {
+
+// m * (p, 1) without the fourth row, summed in the order of the full product, so the result is the
+// same to the bit.
+glm::vec3 applyPoint(const glm::mat4& m, const glm::vec3& p) {
+  return glm::vec3(m[0]) * p.x + glm::vec3(m[1]) * p.y + (glm::vec3(m[2]) * p.z + glm::vec3(m[3]));
+}
+
+}  // namespace
+
 glm::vec3 Transform::transformPoint(const glm::vec3& p) const {
-  return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1.0f));
+  return applyPoint(worldMatrix(), p);
 }
 
 glm::vec3 Transform::inverseTransformPoint(const glm::vec3& p) const {
-  return glm::vec3(worldToLocalMatrix() * glm::vec4(p, 1.0f));
+  return applyPoint(inverseMatrix(), p);
 }
 
 glm::vec3 Transform::transformDirection(const glm::vec3& d) const {

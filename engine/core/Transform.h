@@ -43,6 +43,9 @@ class Transform {
   void setPosition(const glm::vec3& p);
   void setRotation(const glm::quat& q);
   void setPositionAndRotation(const glm::vec3& p, const glm::quat& q);
+  // The world rotation that setRotation(q) would leave (q as stored through the parent and read
+  // back), so a turn and a move along the new heading can be set as one change.
+  glm::quat settledRotation(const glm::quat& q) const;
 
   // Euler angles in degrees, applied z, then x, then y; read back in [0, 360).
   glm::vec3 eulerAngles() const;
@@ -94,7 +97,17 @@ class Transform {
  private:
   friend class GameObject;
   friend class Engine;
-  void touch();
+  // Most transforms that change are leaves (a falling prop, a car), so the bump is inline and only
+  // a transform with children pays the walk.
+  [[gnu::always_inline]] void touch() {
+    ++version_;
+    if (watcher_) watcher_->transformChanged();
+    if (!children_.empty()) touchChildren();
+  }
+  void touchChildren();
+  // The cached world matrix and its inverse, brought up to date.
+  const glm::mat4& worldMatrix() const;
+  const glm::mat4& inverseMatrix() const;
   // The local value that puts this transform at a world position or rotation; no change announced.
   void assignPosition(const glm::vec3& p);
   void assignRotation(const glm::quat& q);
