@@ -131,9 +131,16 @@ void PhysicsWorld::Impl::runStep(float dt) {
   ++step;
   dispatcher.step = step;
   flushDirty();
-  // Index loop: follow() may rebuild an entity but never adds or removes one.
-  for (std::size_t i = 0; i < watch.size(); ++i)
-    if (watch[i].tf->version() != watch[i].synced) follow(*watch[i].entity);
+  // Every object with a collider is looked at each step, and nearly all are still: the walk keeps
+  // its place in registers and reads the list again only after a follow(), which may rebuild an
+  // entity but never adds or removes one.
+  for (const Watch *w = watch.data(), *end = w + watch.size(); w != end; ++w) {
+    if (w->tf->version() == w->synced) continue;
+    const auto at = w - watch.data();
+    follow(*w->entity);
+    w = watch.data() + at;
+    end = watch.data() + watch.size();
+  }
   syncGroups(true);
   wakeSleepersNearChanges();
   // After the wake-ups: a prop put to sleep as it was created stays asleep even where the
