@@ -62,7 +62,7 @@ void PhysicsWorld::Impl::queueExit(std::uint32_t slot) {
 // Colliders that went away since the step are seen when the events are delivered. `hint` is kept
 // on the manifold: one more than the slot its pair had last time, which spares the look-up while
 // the pair lasts. It is only trusted if that slot still holds this pair, alive.
-void PhysicsWorld::Impl::touch(ColliderRec* ra, ColliderRec* rb, int& hint) {
+[[gnu::always_inline]] inline void PhysicsWorld::Impl::touch(ColliderRec* ra, ColliderRec* rb, int& hint) {
   if (ra->id > rb->id) std::swap(ra, rb);
   if (hint > 0 && static_cast<std::size_t>(hint) <= contacts.size()) {
     const auto known = static_cast<std::uint32_t>(hint - 1);
@@ -74,6 +74,11 @@ void PhysicsWorld::Impl::touch(ColliderRec* ra, ColliderRec* rb, int& hint) {
       return;
     }
   }
+  touchUnhinted(ra, rb, hint);
+}
+
+// The rest of touch(), apart so that the lasting pair's way stays short: ra has the lower id.
+[[gnu::noinline]] void PhysicsWorld::Impl::touchUnhinted(ColliderRec* ra, ColliderRec* rb, int& hint) {
   std::uint32_t slot =
       freeContacts.empty() ? static_cast<std::uint32_t>(contacts.size()) : freeContacts.back();
   std::uint32_t found = contactIndex.findOrInsert(PairKey{ra->id, rb->id}, slot);
