@@ -253,7 +253,7 @@ void sendBoth(ColliderRec* a, ColliderRec* b) {
 
 }  // namespace
 
-void PhysicsWorld::Impl::deliver(const Event& ev) {
+[[gnu::always_inline]] inline void PhysicsWorld::Impl::deliver(const Event& ev) {
   Contact& c = contacts[ev.slot];
   ColliderRec* a = c.a;
   ColliderRec* b = c.b;
