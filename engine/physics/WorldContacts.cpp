@@ -1,6 +1,8 @@
 #include "engine/physics/WorldInternal.h"
 
 #include <algorithm>
+#include <typeinfo>
+#include <vector>
 
 namespace engine {
 
@@ -60,7 +62,7 @@ void PhysicsWorld::Impl::queueExit(std::uint32_t slot) {
 // Colliders that went away since the step are seen when the events are delivered. `hint` is kept
 // on the manifold: one more than the slot its pair had last time, which spares the look-up while
 // the pair lasts. It is only trusted if that slot still holds this pair, alive.
-void PhysicsWorld::Impl::touch(ColliderRec* ra, ColliderRec* rb, int& hint) {
+[[gnu::always_inline]] inline void PhysicsWorld::Impl::touch(ColliderRec* ra, ColliderRec* rb, int& hint) {
   if (ra->id > rb->id) std::swap(ra, rb);
   if (hint > 0 && static_cast<std::size_t>(hint) <= contacts.size()) {
     const auto known = static_cast<std::uint32_t>(hint - 1);
@@ -72,6 +74,11 @@ void PhysicsWorld::Impl::touch(ColliderRec* ra, ColliderRec* rb, int& hint) {
       return;
     }
   }
+  touchUnhinted(ra, rb, hint);
+}
+
+// The rest of touch(), apart so that the lasting pair's way stays short: ra has the lower id.
+[[gnu::noinline]] void PhysicsWorld::Impl::touchUnhinted(ColliderRec* ra, ColliderRec* rb, int& hint) {
   std::uint32_t slot =
       freeContacts.empty() ? static_cast<std::uint32_t>(contacts.size()) : freeContacts.back();
   std::uint32_t found = contactIndex.findOrInsert(PairKey{ra->id, rb->id}, slot);
@@ -168,6 +175,39 @@ bool quiet(const ColliderRec* r) {
   return (r->quiet & hookBit(hookOf<kind>())) != 0 && r->quietAt == Component::madeCount();
 }
 
+// Contact hooks found not overridden, by class: a hook is overridden or not for every instance of
+// a class alike. A component that is switched off never has its hooks called, so it would never
+// learn this of itself and would keep its object from ever counting as quiet; another instance of
+// its class that was called can tell. A handful of classes ever touch a trigger.
+struct ClassHooks {
+  const std::type_info* type;
+  unsigned unused;  // hookBit of each contact hook the class does not override
+};
+std::vector<ClassHooks>& classHooks() {
+  static std::vector<ClassHooks> known;
+  return known;
+}
+
+template <EventKind kind>
+bool classIgnores(const Component& c) {
+  const std::type_info& type = typeid(c);
+  for (const ClassHooks& k : classHooks())
+    if (*k.type == type) return (k.unused & hookBit(hookOf<kind>())) != 0;
+  return false;
+}
+
+// The base version of the hook has just run on c.
+template <EventKind kind>
+void learnClass(const Component& c) {
+  const std::type_info& type = typeid(c);
+  for (ClassHooks& k : classHooks()) {
+    if (*k.type != type) continue;
+    k.unused |= hookBit(hookOf<kind>());
+    return;
+  }
+  classHooks().push_back({&type, hookBit(hookOf<kind>())});
+}
+
 // Calls the hook on every live component of self's object, until a callback destroys either side.
 // The caller has checked that neither side is destroyed.
 template <EventKind kind>
@@ -180,11 +220,16 @@ void sendTo(ColliderRec* self, ColliderRec* other) {
   for (std::size_t i = 0; i < components.size(); ++i) {
     Component* c = components[i].get();
     if (c->ignores(hookOf<kind>())) continue;
+    if (!c->isActiveAndEnabled() || c->isDestroyRequested()) {
+      if (!classIgnores<kind>(*c)) anyListens = true;
+      continue;
+    }
     anyListens = true;
-    if (!c->isActiveAndEnabled() || c->isDestroyRequested()) continue;
     hook<kind>(*c, *other->collider);
     // Destroyed at once by the callback: this object or the other may be freed memory now.
     if (self->destroyed || other->destroyed || go->isDestroyRequested()) return;
+    // Otherwise c is still there: a component goes only with its object, or between frames.
+    if (c->ignores(hookOf<kind>())) learnClass<kind>(*c);
   }
   if (anyListens) return;
   // Nothing was called, so nothing was made since the loop began.
@@ -200,14 +245,15 @@ template <EventKind kind>
 void sendBoth(ColliderRec* a, ColliderRec* b) {
   if (quiet<kind>(a) && quiet<kind>(b)) return;
   if (a->destroyed || b->destroyed) return;
-  if (!a->collider->gameObject()->isDestroyRequested()) sendTo<kind>(a, b);
+  // A quiet side is passed over here, without the call: most lasting contacts have one.
+  if (!quiet<kind>(a) && !a->collider->gameObject()->isDestroyRequested()) sendTo<kind>(a, b);
   if (a->destroyed || b->destroyed || b->collider->gameObject()->isDestroyRequested()) return;
-  sendTo<kind>(b, a);
+  if (!quiet<kind>(b)) sendTo<kind>(b, a);
 }
 
 }  // namespace
 
-void PhysicsWorld::Impl::deliver(const Event& ev) {
+[[gnu::always_inline]] inline void PhysicsWorld::Impl::deliver(const Event& ev) {
   Contact& c = contacts[ev.slot];
   ColliderRec* a = c.a;
   ColliderRec* b = c.b;

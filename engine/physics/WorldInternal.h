@@ -600,6 +600,7 @@ struct PhysicsWorld::Impl {
   void kill(std::uint32_t slot);
   void queueExit(std::uint32_t slot);
   void touch(ColliderRec* ra, ColliderRec* rb, int& hint);
+  void touchUnhinted(ColliderRec* ra, ColliderRec* rb, int& hint);
   void scanContacts();
   void deliver(const Event& ev);
   void dispatchEvents();

@@ -126,14 +126,36 @@ void PhysicsWorld::Impl::writeBack() {
   }
 }
 
+namespace {
+
+// The first entry from `w` on whose transform changed since it was last synced, or `end`. Two
+// entries a turn: the walk passes over thousands of still objects every step.
+const Watch* nextMoved(const Watch* w, const Watch* end) {
+  if (w == end) return end;
+  for (const Watch* last = end - 1; w < last; w += 2) {
+    if (w[0].tf->version() != w[0].synced) return w;
+    if (w[1].tf->version() != w[1].synced) return w + 1;
+  }
+  if (w != end && w->tf->version() == w->synced) ++w;
+  return w;
+}
+
+}  // namespace
+
 void PhysicsWorld::Impl::runStep(float dt) {
   fixedDt = dt;
   ++step;
   dispatcher.step = step;
   flushDirty();
-  // Index loop: follow() may rebuild an entity but never adds or removes one.
-  for (std::size_t i = 0; i < watch.size(); ++i)
-    if (watch[i].tf->version() != watch[i].synced) follow(*watch[i].entity);
+  // Every object with a collider is looked at each step, and nearly all are still: the walk keeps
+  // its place in registers and reads the list again only after a follow(), which may rebuild an
+  // entity but never adds or removes one.
+  for (const Watch* w = nextMoved(watch.data(), watch.data() + watch.size());
+       w != watch.data() + watch.size();) {
+    const auto at = w - watch.data();
+    follow(*w->entity);
+    w = nextMoved(watch.data() + at + 1, watch.data() + watch.size());
+  }
   syncGroups(true);
   wakeSleepersNearChanges();
   // After the wake-ups: a prop put to sleep as it was created stays asleep even where the

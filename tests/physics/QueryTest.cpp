@@ -62,6 +62,40 @@ TEST_F(Queries, OverlapSeesChangesMadeSinceTheStep) {
   EXPECT_TRUE(Physics::overlapSphere(glm::vec3(0.0f), NAN).empty());
 }
 
+// The step walks every collider's transform for moves: each moved one, wherever it sits in the
+// walk (first, last, next to another moved one), is found at its new place and not at its old.
+TEST_F(Queries, StepPicksUpEveryMovedCollider) {
+  const std::vector<std::string> all = {"a", "b", "c", "d", "e"};
+  std::vector<GameObject*> boxes;
+  for (std::size_t i = 0; i < all.size(); ++i)
+    boxes.push_back(box(all[i], glm::vec3(3.0f * static_cast<float>(i), 0.0f, 0.0f)));
+  steps(1);
+  const std::vector<std::vector<std::size_t>> cases = {{}, {0, 1, 2, 3, 4}, {4}, {0}, {1, 2}, {3}, {2, 4}};
+  for (const auto& moved : cases) {
+    SCOPED_TRACE(testing::Message() << moved.size() << " moved");
+    std::vector<std::string> up, down = all;
+    for (std::size_t i : moved) {
+      boxes[i]->transform()->setPosition(glm::vec3(3.0f * static_cast<float>(i), 10.0f, 0.0f));
+      up.push_back(all[i]);
+      std::erase(down, all[i]);
+    }
+    steps(1);
+    std::vector<std::string> low, high;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      const float x = 3.0f * static_cast<float>(i);
+      for (Collider* c : Physics::overlapSphere(glm::vec3(x, 0.0f, 0.0f), 0.5f))
+        low.push_back(c->gameObject()->name());
+      for (Collider* c : Physics::overlapSphere(glm::vec3(x, 10.0f, 0.0f), 0.5f))
+        high.push_back(c->gameObject()->name());
+    }
+    EXPECT_EQ(low, down);
+    EXPECT_EQ(high, up);
+    for (std::size_t i : moved)
+      boxes[i]->transform()->setPosition(glm::vec3(3.0f * static_cast<float>(i), 0.0f, 0.0f));
+    steps(1);
+  }
+}
+
 TEST_F(Queries, OverlapNamesEachChildOfACompoundBody) {
   GameObject* cart = GameObject::create("cart");
   auto* left = cart->addComponent<BoxCollider>();

@@ -191,6 +191,27 @@ TEST_F(TriggerContacts, ListenersAddedOrEnabledLaterGetTheEvents) {
       << "a deactivated object gets no exit; back again, both sides enter";
 }
 
+// A switched-off component is never called, so whether it listens is judged by its class: one of a
+// class that listens is heard from as soon as it is back on, even beside one of a base class that
+// was seen not to listen, and with nothing made in between.
+TEST_F(TriggerContacts, SwitchedOffListenerIsHeardWhenBackOn) {
+  struct Mute : Component {};
+  struct Loud : Mute {
+    void onTriggerStay(Collider&) override { ++stays; }
+    int stays = 0;
+  };
+  GameObject* target = box("target", glm::vec3(0.0f));
+  target->addComponent<Mute>();
+  Loud* loud = target->addComponent<Loud>();
+  loud->setEnabled(false);
+  sphere("probe", glm::vec3(0.0f), 0.5f, true);
+  steps(3);
+  EXPECT_EQ(loud->stays, 0);
+  loud->setEnabled(true);
+  steps(2);
+  EXPECT_EQ(loud->stays, 2);
+}
+
 TEST_F(TriggerContacts, TriggerSeesRestingBodiesWithoutWakingThem) {
   // A trigger resting on resting bodies keeps reporting them, with the bodies out of the simulation.
   ground();
