@@ -6,16 +6,20 @@
 
 namespace engine {
 
+// Whether the group keeps its triggers from meeting `other`, which stands on the group's object or
+// below it: then none of its members meets `other`.
+bool physics_detail::groupKeptApart(const Group& g, const Proxy& other) {
+  if (!g.owner || g.owner->meetsOwnTriggers() || !other.entity) return false;
+  if (other.part && other.part->group == &g) return false;
+  for (const Transform* t = other.entity->tf; t; t = t->parent())
+    if (t == g.tf) return true;
+  return false;
+}
+
 namespace {
-// Whether the member's group keeps its triggers from meeting `other`, which stands on the group's
-// object or below it.
 bool keptApart(const physics_detail::Proxy& member, const physics_detail::Proxy& other) {
   const physics_detail::Group* g = member.part ? member.part->group : nullptr;
-  if (!g || !g->owner || g->owner->meetsOwnTriggers() || !other.entity) return false;
-  if (other.part && other.part->group == g) return false;
-  for (const Transform* t = other.entity->tf; t; t = t->parent())
-    if (t == g->tf) return true;
-  return false;
+  return g && physics_detail::groupKeptApart(*g, other);
 }
 }  // namespace
 

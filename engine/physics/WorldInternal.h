@@ -284,6 +284,9 @@ inline Proxy* proxyOf(const btCollisionObject* o) {
 // The child pair filter of compound shapes: a grouped trigger meets what its own layer meets,
 // except colliders of its own object. Every shape of the world carries its proxy as user pointer.
 bool childPairAllowed(const btCollisionShape* s0, const btCollisionShape* s1);
+// Whether no member of the group may meet `other` (a trigger of the group's own object or below it,
+// for a group that does not meet its own triggers).
+bool groupKeptApart(const Group& g, const Proxy& other);
 
 // The proxies whose pairs the next collision test must visit: those that moved (by movedStep) or
 // got a new pair. A pair whose two sides did neither is left alone, which costs nothing at all.

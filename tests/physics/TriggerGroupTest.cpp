@@ -195,7 +195,14 @@ TEST_F(TriggerGroups, AGroupCanIgnoreItsOwnObjectsTriggers) {
     own->transform()->setParent(nullptr, true);
     steps(2);
     EXPECT_EQ(count("rig-rim0:enter:own"), 1);
-    for (GameObject* g : {r, own, stranger}) e.destroyImmediate(g);
+    // Back on the rig while touching: the contact ends, and no more are reported.
+    own->transform()->setParent(r->transform(), true);
+    steps(1);
+    EXPECT_EQ(count("rig-rim0:exit:own"), meetsOwn ? 0 : 1);
+    const int stays = count("rig-rim0:stay:own");
+    steps(2);
+    EXPECT_EQ(count("rig-rim0:stay:own"), meetsOwn ? stays + 2 : stays);
+    for (GameObject* g : {r, stranger}) e.destroyImmediate(g);  // `own` goes with the rig
   }
 }
 
