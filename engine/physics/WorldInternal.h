@@ -191,6 +191,22 @@ class GroupShape : public btCompoundShape {
     btDbvtVolume bounds = btDbvtVolume::FromMM(lo, hi);
     m_dynamicAabbTree->update(c.m_node, bounds);
   }
+  // Puts a ball child at `at` (its turn changes nothing of a ball) and gives its bounds; false if
+  // it stands where it stood and has kept its size.
+  bool placeBall(int index, const btVector3& at, bool resized, btVector3& lo, btVector3& hi) {
+    btCompoundShapeChild& c = m_children[index];
+    const float r = static_cast<const btSphereShape*>(c.m_childShape)->getRadius();
+    const btVector3 extent(r, r, r);
+    lo = at - extent;
+    hi = at + extent;
+    if (!resized && c.m_transform.getOrigin() == at) return false;
+    c.m_transform.setOrigin(at);
+    if (m_dynamicAabbTree && c.m_node) {
+      btDbvtVolume bounds = btDbvtVolume::FromMM(lo, hi);
+      m_dynamicAabbTree->update(c.m_node, bounds);
+    }
+    return true;
+  }
   void childAabb(int index, btVector3& lo, btVector3& hi) const {
     const btCompoundShapeChild& c = m_children[index];
     c.m_childShape->getAabb(c.m_transform, lo, hi);
