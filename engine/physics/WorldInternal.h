@@ -366,6 +366,13 @@ struct TriggerSphereBoxFunc : btCollisionAlgorithmCreateFunc {
                                                  const btCollisionObjectWrapper* b) override;
 };
 
+// A compound against a ball: Bullet's test, skipped where it would change nothing.
+struct CompoundBallFunc : btCollisionAlgorithmCreateFunc {
+  btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                 const btCollisionObjectWrapper* a,
+                                                 const btCollisionObjectWrapper* b) override;
+};
+
 class Dispatcher : public btCollisionDispatcher {
  public:
   explicit Dispatcher(btCollisionConfiguration* c) : btCollisionDispatcher(c) {
@@ -375,6 +382,9 @@ class Dispatcher : public btCollisionDispatcher {
     boxSphere_.m_swapped = true;
     registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox_);
     registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere_);
+    ballCompound_.m_swapped = true;
+    registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &compoundBall_);
+    registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE, &ballCompound_);
   }
   std::uint32_t step = 0;
   VisitList* visits = nullptr;
@@ -392,6 +402,7 @@ class Dispatcher : public btCollisionDispatcher {
   void visit(btOverlappingPairCache& cache, btBroadphaseProxy* bp, const btDispatcherInfo& info);
   btManifoldArray scratch;
   TriggerSphereBoxFunc sphereBox_, boxSphere_;
+  CompoundBallFunc compoundBall_, ballCompound_;
 };
 
 // Bullet's dynamic tree broadphase with a leaner search for a moved proxy's new partners, testing

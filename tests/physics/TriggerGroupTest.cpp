@@ -206,6 +206,37 @@ TEST_F(TriggerGroups, AGroupCanIgnoreItsOwnObjectsTriggers) {
   }
 }
 
+// A member closing in on a ball that already sits inside the group's bounds: the pair is tested
+// every step while no member reaches the ball, and the touch still begins and ends on time.
+TEST_F(TriggerGroups, AMemberClosingInOnABallMeetsIt) {
+  for (bool membersMove : {false, true}) {
+    SCOPED_TRACE(membersMove ? "members move" : "members still");
+    journal.clear();
+    GameObject* r = rig("rig", glm::vec3(0.0f), false, false);
+    r->addComponent<TriggerGroup>(PhysicsLayers::kAllLayers, membersMove);
+    // Between rim0 and rim1, clear of every member's bounds.
+    GameObject* ball = sphere("ball", glm::vec3(0.75f, 0.0f, 0.75f), 0.2f, true);
+    ball->setLayer(kOther);
+    Transform* rim0 = r->transform()->child(0);
+    // rim0 slides from (1, 0, 0) towards the ball: they touch once the gap 0.79 * (1 - t) is under 0.5.
+    const std::vector<std::pair<float, bool>> path = {{0.0f, false},  {0.1f, false}, {0.2f, false},
+                                                      {0.25f, false}, {0.5f, true},  {0.6f, true},
+                                                      {0.8f, true},   {0.2f, false}};
+    bool was = false;
+    for (const auto& [t, touching] : path) {
+      rim0->setLocalPosition(glm::vec3(1.0f - 0.25f * t, 0.0f, 0.75f * t));
+      journal.clear();
+      steps(1);
+      SCOPED_TRACE("t " + std::to_string(t));
+      EXPECT_EQ(count("rig-rim0:enter:ball"), touching && !was ? 1 : 0);
+      EXPECT_EQ(count("rig-rim0:stay:ball"), touching && was ? 1 : 0);
+      EXPECT_EQ(count("rig-rim0:exit:ball"), !touching && was ? 1 : 0);
+      was = touching;
+    }
+    for (GameObject* g : {r, ball}) e.destroyImmediate(g);
+  }
+}
+
 // The near phase skips pairs whose sides stay put, so a group left idle must still be looked at
 // again when a member moves against its root, when something moves onto a member, and when a
 // member joins: each after a long rest, with members that move every step or stay still.
