@@ -328,20 +328,6 @@ void Dispatcher::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d,
   }
   const bool movedA = moved(*a, self.step), movedB = moved(*b, self.step);
   if (pair.m_algorithm && !movedA && !movedB) return;
-  // A group against a trigger of its own rig it must not meet (a snake's body and its own head,
-  // which overlap all the time): no member would pass the child filter, so the compound's walk
-  // over every child is skipped. An algorithm left from before the rig changed goes with its
-  // contacts.
-  if ((a->group && !b->group && groupKeptApart(*a->group, *b)) ||
-      (b->group && !a->group && groupKeptApart(*b->group, *a))) {
-    keepUntil(pair, -1.0f);
-    if (pair.m_algorithm) {
-      pair.m_algorithm->~btCollisionAlgorithm();
-      d.freeCollisionAlgorithm(pair.m_algorithm);
-      pair.m_algorithm = nullptr;
-    }
-    return;
-  }
   // A sphere trigger that alone moved keeps the pair's outcome (touching, or apart, with or
   // without a test so far) while it has travelled less than the outcome's distance from flipping,
   // measured at the last test. Only where the other side can never be the one that moves alone:
@@ -360,6 +346,19 @@ void Dispatcher::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d,
     return;
   }
   if (pair.m_algorithm && engulfs(pair, *a, *b) && self.manifoldTouches(pair)) return;
+  // A group against a trigger of its own rig it must not meet (a snake's body and its own head,
+  // which overlap all the time): no member would pass the child filter, so the compound's walk
+  // over every child is skipped. An algorithm left from before the rig changed goes with its
+  // contacts.
+  if ((a->group && !b->group && groupKeptApart(*a->group, *b)) ||
+      (b->group && !a->group && groupKeptApart(*b->group, *a))) {
+    if (pair.m_algorithm) {
+      pair.m_algorithm->~btCollisionAlgorithm();
+      d.freeCollisionAlgorithm(pair.m_algorithm);
+      pair.m_algorithm = nullptr;
+    }
+    return;
+  }
   self.gap = -1.0f;
   btCollisionDispatcher::defaultNearCallback(pair, d, info);
   // Only a box of its own has had its one test: a compound's children have had one each.
