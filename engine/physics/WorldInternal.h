@@ -236,6 +236,9 @@ struct Group {
   bool rebuild = false;      // members joined or left: a new compound and broadphase entry
   bool queued = false;
   bool membersMove = false;  // its TriggerGroup's setting
+  // The root's lossy scale as read in step scaleStep (while its members are followed).
+  glm::vec3 rootScale{1.0f};
+  std::uint32_t scaleStep = 0;
 };
 
 // A Rigidbody with the object's solid colliders as its shape.
