@@ -44,6 +44,13 @@ bool mayTouch(const btBroadphasePair& pair, const Proxy& a, const Proxy& b) {
   return true;
 }
 
+// Whether `g` is a group that keeps all its members from meeting `other`, one of its own rig's
+// triggers; the cheap tests first, as most group pairs are with groups that meet their own.
+bool ownRigApart(const Proxy& g, const Proxy& other) {
+  return g.group && !other.group && g.group->owner && !g.group->owner->meetsOwnTriggers() &&
+         groupKeptApart(*g.group, other);
+}
+
 // True if a sphere trigger's ball holds the other side's bounds whole, well inside. Not for a
 // trigger group: a member the ball holds may not have been tested yet.
 bool engulfs(const btBroadphasePair& pair, const Proxy& a, const Proxy& b) {
@@ -350,8 +357,7 @@ void Dispatcher::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d,
   // which overlap all the time): no member would pass the child filter, so the compound's walk
   // over every child is skipped. An algorithm left from before the rig changed goes with its
   // contacts.
-  if ((a->group && !b->group && groupKeptApart(*a->group, *b)) ||
-      (b->group && !a->group && groupKeptApart(*b->group, *a))) {
+  if (ownRigApart(*a, *b) || ownRigApart(*b, *a)) {
     if (pair.m_algorithm) {
       pair.m_algorithm->~btCollisionAlgorithm();
       d.freeCollisionAlgorithm(pair.m_algorithm);
