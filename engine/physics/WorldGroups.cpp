@@ -166,10 +166,9 @@ void PhysicsWorld::Impl::poseGroup(Group& g) {
           g.compound->childAabb(p->groupIndex, lo, hi);
         }
       }
-      for (int i = 0; i < 3; ++i) {
-        if (boundsLo[i] > lo[i]) boundsLo[i] = lo[i];
-        if (boundsHi[i] < hi[i]) boundsHi[i] = hi[i];
-      }
+      // The comparisons of recalculateLocalAabb, axis by axis.
+      boundsLo.setMin(lo);
+      boundsHi.setMax(hi);
     }
     if (changed) g.compound->setLocalAabb(boundsLo, boundsHi);
   }
