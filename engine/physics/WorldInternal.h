@@ -42,6 +42,9 @@
 // - A trigger's sphere against a box is one nearest-point test, not the general convex one.
 // - The triggers under a TriggerGroup share one compound entry: a snake's segments, which all
 //   move every step, cost one broadphase update. The group's entry is what goes on the visit list.
+//   A group's pair with a trigger of its own rig that it does not meet (a snake's own head) gets no
+//   shape test, and a tree-less group's test against a ball is skipped while no member's ball can
+//   reach it.
 
 namespace engine {
 namespace physics_detail {
