@@ -192,8 +192,9 @@ void PhysicsWorld::Impl::placePart(Part& p, const btTransform& objectPose, std::
 void PhysicsWorld::Impl::follow(Entity& e) {
   // Members of a trigger group are posed by the group from their local values: an object with
   // nothing else needs no world pose of its own.
-  const bool grouped =
-      !e.body && std::all_of(e.parts.begin(), e.parts.end(), [](const auto& p) { return p->group; });
+  // A plain loop: most objects have one collider, and all_of's unrolled search costs more there.
+  bool grouped = !e.body;
+  for (std::size_t i = 0; grouped && i < e.parts.size(); ++i) grouped = e.parts[i]->group != nullptr;
   // A direct child of its group's root has the root's scale times its own, as lossyScale gives it;
   // the root's is read once a step for all of them (a snake's segments all move every step).
   glm::vec3 scale;
