@@ -44,6 +44,13 @@ bool mayTouch(const btBroadphasePair& pair, const Proxy& a, const Proxy& b) {
   return true;
 }
 
+// Whether `g` is a group that keeps all its members from meeting `other`, one of its own rig's
+// triggers; the cheap tests first, as most group pairs are with groups that meet their own.
+bool ownRigApart(const Proxy& g, const Proxy& other) {
+  return g.group && !other.group && g.group->owner && !g.group->owner->meetsOwnTriggers() &&
+         groupKeptApart(*g.group, other);
+}
+
 // True if a sphere trigger's ball holds the other side's bounds whole, well inside. Not for a
 // trigger group: a member the ball holds may not have been tested yet.
 bool engulfs(const btBroadphasePair& pair, const Proxy& a, const Proxy& b) {
@@ -182,7 +189,60 @@ class TriggerSphereBox : public btCollisionAlgorithm {
   bool swapped_;
 };
 
+// A compound without a tree of children (a trigger group whose members move every step) against a
+// ball. Bullet's test takes every child in turn: the pair filter, the child's pose and bounds. When
+// no child keeps an algorithm from an earlier test and no child ball's bounds reach the other
+// ball's, that test would create and free nothing and report nothing, so it is skipped; the
+// child bounds are Bullet's own (the compound's pose times the child's centre, grown by the
+// radius), checked with a little more room.
+class CompoundBall : public btCompoundCollisionAlgorithm {
+ public:
+  using btCompoundCollisionAlgorithm::btCompoundCollisionAlgorithm;
+
+  void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                        const btDispatcherInfo& info, btManifoldResult* out) override {
+    if (idle(m_isSwapped ? b : a, m_isSwapped ? a : b, out->m_closestPointDistanceThreshold)) return;
+    btCompoundCollisionAlgorithm::processCollision(a, b, info, out);
+  }
+
+ private:
+  bool idle(const btCollisionObjectWrapper* compoundSide, const btCollisionObjectWrapper* ballSide,
+            float threshold) const {
+    const auto* compound = static_cast<const btCompoundShape*>(compoundSide->getCollisionShape());
+    const int n = compound->getNumChildShapes();
+    if (compound->getDynamicAabbTree() || compound->getUpdateRevision() != m_compoundShapeRevision ||
+        m_childCollisionAlgorithms.size() != n)
+      return false;
+    for (int i = 0; i < n; ++i)
+      if (m_childCollisionAlgorithms[i]) return false;
+    const float r = static_cast<const btSphereShape*>(ballSide->getCollisionShape())->getRadius();
+    const btVector3& c = ballSide->getWorldTransform().getOrigin();
+    const btVector3 reach(r, r, r);
+    const btVector3 lo = c - reach, hi = c + reach;
+    const btTransform& pose = compoundSide->getWorldTransform();
+    const float room = threshold + 1e-3f;
+    for (int i = 0; i < n; ++i) {
+      const btCollisionShape* child = compound->getChildShape(i);
+      if (child->getShapeType() != SPHERE_SHAPE_PROXYTYPE) return false;
+      const float e = static_cast<const btSphereShape*>(child)->getRadius() + room;
+      const btVector3 at = pose(compound->getChildTransform(i).getOrigin());
+      const btVector3 extent(e, e, e);
+      if (TestAabbAgainstAabb2(at - extent, at + extent, lo, hi)) return false;
+    }
+    return true;
+  }
+};
+static_assert(sizeof(CompoundBall) == sizeof(btCompoundCollisionAlgorithm),
+              "it lives in the dispatcher's pool of algorithms");
+
 }  // namespace
+
+btCollisionAlgorithm* CompoundBallFunc::CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                                 const btCollisionObjectWrapper* a,
+                                                                 const btCollisionObjectWrapper* b) {
+  void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(CompoundBall));
+  return new (memory) CompoundBall(ci, a, b, m_swapped);
+}
 
 btCollisionAlgorithm* TriggerSphereBoxFunc::CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
                                                                      const btCollisionObjectWrapper* a,
@@ -293,6 +353,18 @@ void Dispatcher::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d,
     return;
   }
   if (pair.m_algorithm && engulfs(pair, *a, *b) && self.manifoldTouches(pair)) return;
+  // A group against a trigger of its own rig it must not meet (a snake's body and its own head,
+  // which overlap all the time): no member would pass the child filter, so the compound's walk
+  // over every child is skipped. An algorithm left from before the rig changed goes with its
+  // contacts.
+  if (ownRigApart(*a, *b) || ownRigApart(*b, *a)) {
+    if (pair.m_algorithm) {
+      pair.m_algorithm->~btCollisionAlgorithm();
+      d.freeCollisionAlgorithm(pair.m_algorithm);
+      pair.m_algorithm = nullptr;
+    }
+    return;
+  }
   self.gap = -1.0f;
   btCollisionDispatcher::defaultNearCallback(pair, d, info);
   // Only a box of its own has had its one test: a compound's children have had one each.

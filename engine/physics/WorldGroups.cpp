@@ -6,16 +6,20 @@
 
 namespace engine {
 
+// Whether the group keeps its triggers from meeting `other`, which stands on the group's object or
+// below it: then none of its members meets `other`.
+bool physics_detail::groupKeptApart(const Group& g, const Proxy& other) {
+  if (!g.owner || g.owner->meetsOwnTriggers() || !other.entity) return false;
+  if (other.part && other.part->group == &g) return false;
+  for (const Transform* t = other.entity->tf; t; t = t->parent())
+    if (t == g.tf) return true;
+  return false;
+}
+
 namespace {
-// Whether the member's group keeps its triggers from meeting `other`, which stands on the group's
-// object or below it.
 bool keptApart(const physics_detail::Proxy& member, const physics_detail::Proxy& other) {
   const physics_detail::Group* g = member.part ? member.part->group : nullptr;
-  if (!g || !g->owner || g->owner->meetsOwnTriggers() || !other.entity) return false;
-  if (other.part && other.part->group == g) return false;
-  for (const Transform* t = other.entity->tf; t; t = t->parent())
-    if (t == g->tf) return true;
-  return false;
+  return g && physics_detail::groupKeptApart(*g, other);
 }
 }  // namespace
 
@@ -88,6 +92,14 @@ void PhysicsWorld::Impl::queue(Group& g) {
   queuedGroups.push_back(&g);
 }
 
+namespace {
+// A centred ball on a direct child of the root: its place in the compound is its scaled local
+// position, and its rotation is left out (a ball's turn changes neither its bounds nor a test).
+bool centredBall(const Part& p, const Transform* root) {
+  return p.proxy.sphere && p.proxy.entity->tf->parent() == root && p.info.offset == glm::vec3(0.0f);
+}
+}  // namespace
+
 // A member's pose in the frame of the group's collision object. For the root's own colliders and
 // its direct children it is built from local values alone, so it stays bit for bit the same while
 // the root moves and the child poses need no update.
@@ -96,6 +108,8 @@ btTransform PhysicsWorld::Impl::memberPose(const Part& p, const btTransform& gro
   const Entity& e = *p.proxy.entity;
   const Transform* root = p.group->tf;
   if (e.tf == root) return offset(p.info.offset);
+  if (centredBall(p, root))
+    return btTransform(btMatrix3x3::getIdentity(), toBt(rootScale * e.tf->localPosition()));
   if (e.tf->parent() == root)
     return shifted(pose(rootScale * e.tf->localPosition(), e.tf->localRotation()), p.info.offset);
   return groupPose.inverseTimes(pose(e.tf->position(), e.tf->rotation()) * offset(p.info.offset));
@@ -135,21 +149,26 @@ void PhysicsWorld::Impl::poseGroup(Group& g) {
     btVector3 boundsHi(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT);
     const glm::vec3 rootScale = g.tf->lossyScale();
     for (Part* p : g.members) {
-      const btTransform local = memberPose(*p, groupPose, rootScale);
-      const btTransform& now = g.compound->getChildTransform(p->groupIndex);
       btVector3 lo, hi;
-      // Resized members need their bounds in the compound's tree renewed as well.
-      if (p->resized || !(local.getOrigin() == now.getOrigin()) || !(local.getBasis() == now.getBasis())) {
-        g.compound->moveChild(p->groupIndex, local, lo, hi);
+      if (centredBall(*p, g.tf)) {
+        const btVector3 at = toBt(rootScale * p->proxy.entity->tf->localPosition());
+        changed = g.compound->placeBall(p->groupIndex, at, p->resized, lo, hi) || changed;
         p->resized = false;
-        changed = true;
       } else {
-        g.compound->childAabb(p->groupIndex, lo, hi);
+        const btTransform local = memberPose(*p, groupPose, rootScale);
+        const btTransform& now = g.compound->getChildTransform(p->groupIndex);
+        // Resized members need their bounds in the compound's tree renewed as well.
+        if (p->resized || !(local.getOrigin() == now.getOrigin()) || !(local.getBasis() == now.getBasis())) {
+          g.compound->moveChild(p->groupIndex, local, lo, hi);
+          p->resized = false;
+          changed = true;
+        } else {
+          g.compound->childAabb(p->groupIndex, lo, hi);
+        }
       }
-      for (int i = 0; i < 3; ++i) {
-        if (boundsLo[i] > lo[i]) boundsLo[i] = lo[i];
-        if (boundsHi[i] < hi[i]) boundsHi[i] = hi[i];
-      }
+      // The comparisons of recalculateLocalAabb, axis by axis.
+      boundsLo.setMin(lo);
+      boundsHi.setMax(hi);
     }
     if (changed) g.compound->setLocalAabb(boundsLo, boundsHi);
   }

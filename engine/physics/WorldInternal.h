@@ -42,6 +42,9 @@
 // - A trigger's sphere against a box is one nearest-point test, not the general convex one.
 // - The triggers under a TriggerGroup share one compound entry: a snake's segments, which all
 //   move every step, cost one broadphase update. The group's entry is what goes on the visit list.
+//   A group's pair with a trigger of its own rig that it does not meet (a snake's own head) gets no
+//   shape test, and a tree-less group's test against a ball is skipped while no member's ball can
+//   reach it.
 
 namespace engine {
 namespace physics_detail {
@@ -191,6 +194,22 @@ class GroupShape : public btCompoundShape {
     btDbvtVolume bounds = btDbvtVolume::FromMM(lo, hi);
     m_dynamicAabbTree->update(c.m_node, bounds);
   }
+  // Puts a ball child at `at` (its turn changes nothing of a ball) and gives its bounds; false if
+  // it stands where it stood and has kept its size.
+  bool placeBall(int index, const btVector3& at, bool resized, btVector3& lo, btVector3& hi) {
+    btCompoundShapeChild& c = m_children[index];
+    const float r = static_cast<const btSphereShape*>(c.m_childShape)->getRadius();
+    const btVector3 extent(r, r, r);
+    lo = at - extent;
+    hi = at + extent;
+    if (!resized && c.m_transform.getOrigin() == at) return false;
+    c.m_transform.setOrigin(at);
+    if (m_dynamicAabbTree && c.m_node) {
+      btDbvtVolume bounds = btDbvtVolume::FromMM(lo, hi);
+      m_dynamicAabbTree->update(c.m_node, bounds);
+    }
+    return true;
+  }
   void childAabb(int index, btVector3& lo, btVector3& hi) const {
     const btCompoundShapeChild& c = m_children[index];
     c.m_childShape->getAabb(c.m_transform, lo, hi);
@@ -220,6 +239,9 @@ struct Group {
   bool rebuild = false;      // members joined or left: a new compound and broadphase entry
   bool queued = false;
   bool membersMove = false;  // its TriggerGroup's setting
+  // The root's lossy scale as read in step scaleStep (while its members are followed).
+  glm::vec3 rootScale{1.0f};
+  std::uint32_t scaleStep = 0;
 };
 
 // A Rigidbody with the object's solid colliders as its shape.
@@ -284,6 +306,9 @@ inline Proxy* proxyOf(const btCollisionObject* o) {
 // The child pair filter of compound shapes: a grouped trigger meets what its own layer meets,
 // except colliders of its own object. Every shape of the world carries its proxy as user pointer.
 bool childPairAllowed(const btCollisionShape* s0, const btCollisionShape* s1);
+// Whether no member of the group may meet `other` (a trigger of the group's own object or below it,
+// for a group that does not meet its own triggers).
+bool groupKeptApart(const Group& g, const Proxy& other);
 
 // The proxies whose pairs the next collision test must visit: those that moved (by movedStep) or
 // got a new pair. A pair whose two sides did neither is left alone, which costs nothing at all.
@@ -347,6 +372,13 @@ struct TriggerSphereBoxFunc : btCollisionAlgorithmCreateFunc {
                                                  const btCollisionObjectWrapper* b) override;
 };
 
+// A compound against a ball: Bullet's test, skipped where it would change nothing.
+struct CompoundBallFunc : btCollisionAlgorithmCreateFunc {
+  btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                 const btCollisionObjectWrapper* a,
+                                                 const btCollisionObjectWrapper* b) override;
+};
+
 class Dispatcher : public btCollisionDispatcher {
  public:
   explicit Dispatcher(btCollisionConfiguration* c) : btCollisionDispatcher(c) {
@@ -356,6 +388,9 @@ class Dispatcher : public btCollisionDispatcher {
     boxSphere_.m_swapped = true;
     registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox_);
     registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere_);
+    ballCompound_.m_swapped = true;
+    registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &compoundBall_);
+    registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE, &ballCompound_);
   }
   std::uint32_t step = 0;
   VisitList* visits = nullptr;
@@ -373,6 +408,7 @@ class Dispatcher : public btCollisionDispatcher {
   void visit(btOverlappingPairCache& cache, btBroadphaseProxy* bp, const btDispatcherInfo& info);
   btManifoldArray scratch;
   TriggerSphereBoxFunc sphereBox_, boxSphere_;
+  CompoundBallFunc compoundBall_, ballCompound_;
 };
 
 // Bullet's dynamic tree broadphase with a leaner search for a moved proxy's new partners, testing

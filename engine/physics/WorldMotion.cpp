@@ -190,15 +190,31 @@ void PhysicsWorld::Impl::placePart(Part& p, const btTransform& objectPose, std::
 
 // Game code moved the object (or one of its parents).
 void PhysicsWorld::Impl::follow(Entity& e) {
-  if (glm::abs(e.tf->lossyScale()) != e.scale && !resizeTriggers(e)) {
+  // Members of a trigger group are posed by the group from their local values: an object with
+  // nothing else needs no world pose of its own.
+  // A plain loop: most objects have one collider, and all_of's unrolled search costs more there.
+  bool grouped = !e.body;
+  for (std::size_t i = 0; grouped && i < e.parts.size(); ++i) grouped = e.parts[i]->group != nullptr;
+  // A direct child of its group's root has the root's scale times its own, as lossyScale gives it;
+  // the root's is read once a step for all of them (a snake's segments all move every step).
+  glm::vec3 scale;
+  if (Group* g = grouped && !e.parts.empty() ? e.parts.front()->group : nullptr;
+      g && e.tf->parent() == g->tf) {
+    if (g->scaleStep != step) {
+      g->rootScale = g->tf->lossyScale();
+      g->scaleStep = step;
+    }
+    scale = g->rootScale * e.tf->localScale();
+  } else {
+    scale = e.tf->lossyScale();
+  }
+  if (glm::abs(scale) != e.scale && !resizeTriggers(e)) {
     e.wakeOnBuild = true;
     build(e);
     return;
   }
   synced(e);
-  // Members of a trigger group are posed by the group from their local values: an object with
-  // nothing else needs no world pose of its own.
-  if (!e.body && std::all_of(e.parts.begin(), e.parts.end(), [](const auto& p) { return p->group; })) {
+  if (grouped) {
     for (auto& p : e.parts) {
       p->proxy.movedStep = step;
       memberMoved(*p);

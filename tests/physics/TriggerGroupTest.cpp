@@ -195,7 +195,45 @@ TEST_F(TriggerGroups, AGroupCanIgnoreItsOwnObjectsTriggers) {
     own->transform()->setParent(nullptr, true);
     steps(2);
     EXPECT_EQ(count("rig-rim0:enter:own"), 1);
-    for (GameObject* g : {r, own, stranger}) e.destroyImmediate(g);
+    // Back on the rig while touching: the contact ends, and no more are reported.
+    own->transform()->setParent(r->transform(), true);
+    steps(1);
+    EXPECT_EQ(count("rig-rim0:exit:own"), meetsOwn ? 0 : 1);
+    const int stays = count("rig-rim0:stay:own");
+    steps(2);
+    EXPECT_EQ(count("rig-rim0:stay:own"), meetsOwn ? stays + 2 : stays);
+    for (GameObject* g : {r, stranger}) e.destroyImmediate(g);  // `own` goes with the rig
+  }
+}
+
+// A member closing in on a ball that already sits inside the group's bounds: the pair is tested
+// every step while no member reaches the ball, and the touch still begins and ends on time.
+TEST_F(TriggerGroups, AMemberClosingInOnABallMeetsIt) {
+  for (bool membersMove : {false, true}) {
+    SCOPED_TRACE(membersMove ? "members move" : "members still");
+    journal.clear();
+    GameObject* r = rig("rig", glm::vec3(0.0f), false, false);
+    r->addComponent<TriggerGroup>(PhysicsLayers::kAllLayers, membersMove);
+    // Between rim0 and rim1, clear of every member's bounds.
+    GameObject* ball = sphere("ball", glm::vec3(0.75f, 0.0f, 0.75f), 0.2f, true);
+    ball->setLayer(kOther);
+    Transform* rim0 = r->transform()->child(0);
+    // rim0 slides from (1, 0, 0) towards the ball: they touch once the gap 0.79 * (1 - t) is under 0.5.
+    const std::vector<std::pair<float, bool>> path = {{0.0f, false},  {0.1f, false}, {0.2f, false},
+                                                      {0.25f, false}, {0.5f, true},  {0.6f, true},
+                                                      {0.8f, true},   {0.2f, false}};
+    bool was = false;
+    for (const auto& [t, touching] : path) {
+      rim0->setLocalPosition(glm::vec3(1.0f - 0.25f * t, 0.0f, 0.75f * t));
+      journal.clear();
+      steps(1);
+      SCOPED_TRACE("t " + std::to_string(t));
+      EXPECT_EQ(count("rig-rim0:enter:ball"), touching && !was ? 1 : 0);
+      EXPECT_EQ(count("rig-rim0:stay:ball"), touching && was ? 1 : 0);
+      EXPECT_EQ(count("rig-rim0:exit:ball"), !touching && was ? 1 : 0);
+      was = touching;
+    }
+    for (GameObject* g : {r, ball}) e.destroyImmediate(g);
   }
 }
 
