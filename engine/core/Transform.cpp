@@ -117,8 +117,17 @@ void Transform::setPosition(const glm::vec3& p) {
   touch();
 }
 
+namespace {
+
+// The local rotation that puts a child of a parent turned by `parentRotation` at world rotation q.
+glm::quat localUnder(const glm::quat& parentRotation, const glm::quat& q) {
+  return glm::normalize(glm::inverse(parentRotation) * q);
+}
+
+}  // namespace
+
 void Transform::assignRotation(const glm::quat& q) {
-  localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : glm::normalize(q);
+  localRotation_ = parent_ ? localUnder(parent_->rotation(), q) : glm::normalize(q);
 }
 
 void Transform::setRotation(const glm::quat& q) {
@@ -128,8 +137,9 @@ void Transform::setRotation(const glm::quat& q) {
 
 glm::quat Transform::settledRotation(const glm::quat& q) const {
   if (!parent_) return glm::normalize(q);
+  // As rotation() reads back what assignRotation stored.
   const glm::quat parentRotation = parent_->rotation();
-  return glm::normalize(parentRotation * glm::normalize(glm::inverse(parentRotation) * q));
+  return glm::normalize(parentRotation * localUnder(parentRotation, q));
 }
 
 void Transform::setPositionAndRotation(const glm::vec3& p, const glm::quat& q) {

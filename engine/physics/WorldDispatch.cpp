@@ -88,6 +88,18 @@ void keepUntil(btBroadphasePair& pair, float until) {
   std::memcpy(reinterpret_cast<char*>(&pair.m_internalInfo1) + sizeof(int), &until, sizeof until);
 }
 
+// A lone sphere trigger (not in a group) is the only kind whose outcomes are kept.
+bool keepsOutcomes(const Proxy& p) {
+  return p.sphere && p.part;
+}
+
+// Whether `ball`, a lone sphere trigger that alone moved this step, still holds the pair's last
+// outcome: it has travelled less than that outcome's distance from flipping, and the other side
+// can never be the one that moves alone (the kept figure is the ball's own travel).
+bool outcomeKept(const btBroadphasePair& pair, const Proxy& ball, const Proxy& other) {
+  return !keepsOutcomes(other) && ball.travel < keptUntil(pair);
+}
+
 // How far a sphere trigger's ball is from the other side's bounds (it misses them).
 float missBy(const btBroadphasePair& pair, const Proxy& ball) {
   const bool first = proxyOf(pair.m_pProxy0) == &ball;
@@ -293,14 +305,14 @@ void Dispatcher::visit(btOverlappingPairCache& cache, btBroadphaseProxy* bp, con
   const int stamp = static_cast<int>(step);
   auto& pairs = static_cast<PairCache&>(cache);
   const Proxy& me = *proxyOf(bp);
-  const bool ball = me.sphere && me.part && moved(me, step);
+  const bool ball = keepsOutcomes(me) && moved(me, step);
   for (const Partner& x : me.partners) {
     btBroadphasePair& pair = pairs.at(x);
     if (pair.m_internalTmpValue == stamp) continue;
     pair.m_internalTmpValue = stamp;
     if (ball && me.travel < keptUntil(pair)) {
       const Proxy& them = *proxyOf(x.proxy);
-      if (!moved(them, step) && !(them.sphere && them.part)) continue;
+      if (!moved(them, step) && outcomeKept(pair, me, them)) continue;
     }
     nearCallback(pair, *this, info);
   }
@@ -340,9 +352,9 @@ void Dispatcher::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d,
   // measured at the last test. Only where the other side can never be the one that moves alone:
   // the kept figure is one side's own travel.
   const Proxy* ball = movedA != movedB ? (movedA ? a : b) : nullptr;
-  if (ball && !(ball->sphere && ball->part)) ball = nullptr;
-  if (const Proxy* other = ball == a ? b : a; ball && other->sphere && other->part) ball = nullptr;
-  if (ball && ball->travel < keptUntil(pair)) return;
+  if (ball && !keepsOutcomes(*ball)) ball = nullptr;
+  if (const Proxy* other = ball == a ? b : a; ball && keepsOutcomes(*other)) ball = nullptr;
+  if (ball && outcomeKept(pair, *ball, ball == a ? *b : *a)) return;
   keepUntil(pair, -1.0f);
   if (!mayTouch(pair, *a, *b)) {
     if (pair.m_algorithm) {

@@ -33,6 +33,23 @@ class Overlay : public UiTest {
     g->transform()->setPosition(at);
     return g->transform();
   }
+  // A keep-clear panel on the right edge, where the two targets' arrows would both sit (950, 300).
+  struct PanelAndPair {
+    GameObject* panel;
+    Transform* a;
+    Transform* b;
+  };
+  PanelAndPair panelOverTwoArrows(bool shown) {
+    Canvas* canvas = makeCanvas();
+    GameObject* panel =
+        widget(of(canvas), Vec2(120, 200), Vec2(0, 0), Vec2(1, 0.5f), Vec2(1, 0.5f), Vec2(1, 0.5f));
+    panel->setActive(shown);
+    indicator->addKeepClear(RectTransform::of(panel));
+    PanelAndPair out{panel, target(Vec3(30, 0, 10)), target(Vec3(40, 0, 10))};
+    indicator->add(out.a, 0);
+    indicator->add(out.b, 1);
+    return out;
+  }
   OffScreenIndicator* indicator = nullptr;
 };
 
@@ -77,15 +94,7 @@ TEST_F(Overlay, ArrowsSitOnTheInsetEdgeAndPointAtTheTarget) {
 }
 
 TEST_F(Overlay, ArrowsKeepOffShownWidgetsAndEachOther) {
-  // A panel on the right edge, where both targets' arrows would sit (950, 300).
-  Canvas* canvas = makeCanvas();
-  GameObject* panel =
-      widget(of(canvas), Vec2(120, 200), Vec2(0, 0), Vec2(1, 0.5f), Vec2(1, 0.5f), Vec2(1, 0.5f));
-  indicator->addKeepClear(RectTransform::of(panel));
-  Transform* a = target(Vec3(30, 0, 10));
-  Transform* b = target(Vec3(40, 0, 10));
-  indicator->add(a, 0);
-  indicator->add(b, 1);
+  const auto [panel, a, b] = panelOverTwoArrows(true);
   frame();
   const Rect r = RectTransform::of(panel)->screenRect();
   const Vec2 pa = indicator->indicatorFor(a)->position, pb = indicator->indicatorFor(b)->position;
@@ -106,15 +115,7 @@ TEST_F(Overlay, ArrowsKeepOffShownWidgetsAndEachOther) {
 // frame (a panel shown, another size) wait for the next one, and an arrow whose target is hidden
 // keeps the spot it was given.
 TEST_F(Overlay, ArrowsReadLateShowTheFramesLayout) {
-  Canvas* canvas = makeCanvas();
-  GameObject* panel =
-      widget(of(canvas), Vec2(120, 200), Vec2(0, 0), Vec2(1, 0.5f), Vec2(1, 0.5f), Vec2(1, 0.5f));
-  panel->setActive(false);
-  indicator->addKeepClear(RectTransform::of(panel));
-  Transform* a = target(Vec3(30, 0, 10));
-  Transform* b = target(Vec3(40, 0, 10));
-  indicator->add(a, 0);
-  indicator->add(b, 1);
+  const auto [panel, a, b] = panelOverTwoArrows(false);
   frame();
   const float ya = indicator->indicatorFor(a)->position.y, yb = indicator->indicatorFor(b)->position.y;
   EXPECT_NEAR(ya + yb, 600.0f, 1e-2f) << "parted evenly round their spot";
