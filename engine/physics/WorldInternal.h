@@ -274,6 +274,9 @@ struct Entity {
   bool dirty = false;        // rebuild before the next step
   bool wakeOnBuild = false;  // the rebuild is a real change (not just a new layer matrix)
   bool commanded = false;    // forces, velocities or sleep commands wait
+  // Every collider is a lone sphere trigger centred on the object (a hole's rim markers): they
+  // follow its position alone, as a ball's turn changes neither its bounds nor any test.
+  bool centredBalls = false;
 };
 
 enum class ContactState : std::uint8_t { Free, Live, ExitQueued, Dead };
@@ -583,6 +586,7 @@ struct PhysicsWorld::Impl {
 
   void flushDirty();
   void placePart(Part& p, const btTransform& objectPose, std::uint32_t when);
+  void placeBall(Part& p, const btVector3& at, std::uint32_t when);
   bool resizeTriggers(Entity& e);
   void follow(Entity& e);
   void demoteStill();

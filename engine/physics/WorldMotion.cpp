@@ -188,6 +188,13 @@ void PhysicsWorld::Impl::placePart(Part& p, const btTransform& objectPose, std::
   o->setWorldTransform(t);
 }
 
+// A centred lone sphere trigger: only its centre moves it.
+void PhysicsWorld::Impl::placeBall(Part& p, const btVector3& at, std::uint32_t when) {
+  visits.moved(p.proxy, when);
+  p.object->getWorldTransform().setOrigin(at);
+  fileTrigger(p.proxy, *p.object);
+}
+
 // Game code moved the object (or one of its parents).
 void PhysicsWorld::Impl::follow(Entity& e) {
   // Members of a trigger group are posed by the group from their local values: an object with
@@ -219,6 +226,11 @@ void PhysicsWorld::Impl::follow(Entity& e) {
       p->proxy.movedStep = step;
       memberMoved(*p);
     }
+    return;
+  }
+  if (e.centredBalls) {
+    const btVector3 at = toBt(e.tf->position());
+    for (auto& p : e.parts) placeBall(*p, at, step);
     return;
   }
   btTransform objectPose = pose(e.tf->position(), e.tf->rotation());

@@ -309,6 +309,15 @@ void PhysicsWorld::Impl::build(Entity& e) {
       motion = Motion::Dynamic;
     makeBody(e, solids, objectPose, motion, v, w);
   }
+  e.centredBalls = !e.rb && !e.parts.empty();
+  for (const auto& p : e.parts)
+    e.centredBalls = e.centredBalls && p->proxy.sphere && !p->group && p->info.offset == glm::vec3(0.0f);
+  if (e.centredBalls)
+    for (const auto& p : e.parts) {
+      // Unturned from the start, as follow keeps them.
+      p->object->getWorldTransform().setBasis(btMatrix3x3::getIdentity());
+      p->object->setInterpolationWorldTransform(p->object->getWorldTransform());
+    }
   e.dirty = false;
   e.wakeOnBuild = false;
 }
