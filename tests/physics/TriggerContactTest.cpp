@@ -458,6 +458,53 @@ TEST_F(TriggerContacts, TriggerFollowsTheBodyItRidesOn) {
   EXPECT_EQ(count("sensor:exit:ground"), 0);
 }
 
+// Balls centred on children of a turning, moving parent (a ring of markers) are where the turn
+// carries them: each meets the box it swings onto and leaves the one it swings off, and queries
+// find them there.
+TEST_F(TriggerContacts, CentredBallsOnATurningParentMeetWhatTheTurnBringsThemTo) {
+  GameObject* rig = GameObject::create("rig");
+  rig->transform()->setPosition(glm::vec3(10.0f, 0.0f, 0.0f));
+  for (const char* name : {"east", "west"}) {
+    GameObject* marker = sphere(name, glm::vec3(0.0f), 0.3f, true);
+    marker->transform()->setParent(rig->transform(), false);
+    marker->transform()->setLocalPosition(glm::vec3(name[0] == 'e' ? 2.0f : -2.0f, 0.0f, 0.0f));
+    log(marker);
+  }
+  box("north", glm::vec3(10.0f, 0.0f, -2.0f), glm::vec3(0.5f));
+  box("south", glm::vec3(10.0f, 0.0f, 2.0f), glm::vec3(0.5f));
+  struct Turn {
+    float yaw;  // degrees about y; +90 turns local +x to world -z
+    const char* east;
+    const char* west;
+  };
+  const Turn turns[] = {{0.0f, nullptr, nullptr},
+                        {90.0f, "north", "south"},
+                        {-90.0f, "south", "north"},
+                        {45.0f, nullptr, nullptr}};
+  for (const Turn& t : turns) {
+    SCOPED_TRACE(t.yaw);
+    journal.clear();
+    rig->transform()->setRotation(glm::angleAxis(glm::radians(t.yaw), glm::vec3(0, 1, 0)));
+    steps(1);
+    for (const auto& [name, meets] : {std::pair{"east", t.east}, std::pair{"west", t.west}}) {
+      for (const char* other : {"north", "south"}) {
+        const bool now = meets && std::string(meets) == other;
+        const std::string pair = std::string(name) + ":" + (now ? "enter:" : "stay:") + other;
+        EXPECT_EQ(count(pair), now ? 1 : 0) << pair;
+      }
+      const glm::vec3 at = engine::GameObject::find(name)->transform()->position();
+      const auto found = world().overlapSphere(at, 0.01f, ~0u, true);
+      EXPECT_EQ(std::count_if(found.begin(), found.end(),
+                              [&](Collider* c) { return c->gameObject()->name() == name; }),
+                1)
+          << name;
+    }
+  }
+  // The last turn left both boxes behind.
+  EXPECT_EQ(count("east:exit:south"), 1);
+  EXPECT_EQ(count("west:exit:north"), 1);
+}
+
 // A growing object of triggers (an opening with a marker on its ring, both scaled by the root)
 // reaches colliders exactly when its shapes do, and leaves them as it shrinks back.
 TEST_F(TriggerContacts, ScaledTriggersReachAndLeaveWhatTheirShapesDo) {
