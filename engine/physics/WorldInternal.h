@@ -442,8 +442,7 @@ class Broadphase : public btDbvtBroadphase {
 
  private:
   void search(const btDbvtNode* leaf, const btDbvtVolume* old);
-  void pairWith(const btDbvtNode* root, const btDbvtNode* leaf, const btDbvtVolume* old,
-                std::uint32_t layers);
+  void pairWith(const btDbvt& tree, const btDbvtNode* leaf, const btDbvtVolume* old, std::uint32_t layers);
   void refileTrigger(btDbvtProxy* p, const btVector3& aabbMin, const btVector3& aabbMax);
   btDbvt& triggerTree(int index);
   std::unique_ptr<btDbvt> triggerTrees_[kGroupTree + 1];

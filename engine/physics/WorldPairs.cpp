@@ -255,18 +255,19 @@ void Broadphase::search(const btDbvtNode* leaf, const btDbvtVolume* old) {
   const Proxy& me = *proxyOf(static_cast<btBroadphaseProxy*>(leaf->data));
   const std::uint32_t layers = me.group ? PhysicsLayers::kAllLayers : PhysicsLayers::collisionMask(me.layer);
   if (layers == 0) return;
-  pairWith(m_sets[1].m_root, leaf, old, layers);
+  pairWith(m_sets[1], leaf, old, layers);
   for (int index : usedTrees_)
     if (index == kGroupTree || (layers & PhysicsLayers::maskOf(index)))
-      pairWith(triggerTrees_[index]->m_root, leaf, old, layers);
-  pairWith(m_sets[0].m_root, leaf, old, layers);
+      pairWith(*triggerTrees_[index], leaf, old, layers);
+  pairWith(m_sets[0], leaf, old, layers);
 }
 
-// The leaves of the tree under `root` whose boxes meet the leaf's, last child first as Bullet's
+// The leaves of the tree whose boxes meet the leaf's, last child first as Bullet's
 // tree-against-tree walk visits them. Children are tested before they are stacked. With `old`,
 // leaves that meet it are left out.
-void Broadphase::pairWith(const btDbvtNode* root, const btDbvtNode* leaf, const btDbvtVolume* old,
+void Broadphase::pairWith(const btDbvt& tree, const btDbvtNode* leaf, const btDbvtVolume* old,
                           std::uint32_t layers) {
+  const btDbvtNode* root = tree.m_root;
   auto* self = static_cast<btBroadphaseProxy*>(leaf->data);
   const Proxy& me = *proxyOf(self);
   const btVector3 lo = leaf->volume.Mins(), hi = leaf->volume.Maxs();
@@ -287,9 +288,11 @@ void Broadphase::pairWith(const btDbvtNode* root, const btDbvtNode* leaf, const 
   };
 #endif
   if (!root || !meets(root)) return;
-  if (stack_.size() < 64) stack_.resize(64);
+  // Each node taken off the stack puts at most its two children on, so the stack never holds more
+  // than the tree is deep plus one, and no tree is deeper than it has leaves.
+  const auto room = static_cast<std::size_t>(tree.m_leaves) + 2;
+  if (stack_.size() < room) stack_.resize(std::max<std::size_t>(room, 64));
   const btDbvtNode** stack = stack_.data();
-  std::size_t room = stack_.size();
   std::size_t depth = 0;
   stack[depth++] = root;
   while (depth > 0) {
@@ -305,11 +308,6 @@ void Broadphase::pairWith(const btDbvtNode* root, const btDbvtNode* leaf, const 
       if (!them.group && !(layers & PhysicsLayers::maskOf(them.layer))) continue;
       if (pairAllowed(them, me)) m_paircache->addOverlappingPair(other, self);
       continue;
-    }
-    if (depth + 2 > room) {
-      stack_.resize(room * 2);
-      stack = stack_.data();
-      room = stack_.size();
     }
     if (meets(n->childs[0])) stack[depth++] = n->childs[0];
     if (meets(n->childs[1])) stack[depth++] = n->childs[1];
