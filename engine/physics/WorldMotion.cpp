@@ -39,16 +39,18 @@ void PhysicsWorld::Impl::fileTrigger(Proxy& p, btCollisionObject& o) {
   btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
   lo -= threshold;
   hi += threshold;
-  btVector3 shift = (lo - p.boundsLo).absolute();
-  btVector3 grow = (hi - p.boundsHi).absolute();
-  p.travel += ((lo + hi) - (p.boundsLo + p.boundsHi)).length() * 0.5f +
-              std::fabs((hi.x() - lo.x()) - (p.boundsHi.x() - p.boundsLo.x())) * 0.5f;
+  const btVector3 wasLo = p.boundsLo, wasHi = p.boundsHi;
+  p.travel += ((lo + hi) - (wasLo + wasHi)).length() * 0.5f +
+              std::fabs((hi.x() - lo.x()) - (wasHi.x() - wasLo.x())) * 0.5f;
   p.boundsLo = lo;
   p.boundsHi = hi;
   btBroadphaseProxy* bp = o.getBroadphaseHandle();
   if (bp && lo.x() >= p.filedLo.x() && lo.y() >= p.filedLo.y() && lo.z() >= p.filedLo.z() &&
       hi.x() <= p.filedHi.x() && hi.y() <= p.filedHi.y() && hi.z() <= p.filedHi.z())
     return;
+  // Only a trigger that leaves its box needs its last move's size.
+  const btVector3 shift = (lo - wasLo).absolute();
+  const btVector3 grow = (hi - wasHi).absolute();
   btVector3 half = (hi - lo) * 0.5f;
   const float size = half[half.maxAxis()];
   float s = std::max(kSlackMin, kSlackShare * size);
