@@ -214,6 +214,8 @@ void PhysicsWorld::Impl::follow(Entity& e) {
       g->scaleStep = step;
     }
     scale = g->rootScale * e.tf->localScale();
+  } else if (const Transform* up = e.tf->parent(); up && !up->parent()) {
+    scale = up->localScale() * e.tf->localScale();  // lossyScale's product, without its cache
   } else {
     scale = e.tf->lossyScale();
   }
