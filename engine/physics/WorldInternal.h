@@ -40,6 +40,8 @@
 // - The pair cache knows every proxy's partners, so removing an object costs its own pairs only,
 //   and the near phase visits only the pairs of proxies that moved or got a new pair.
 // - A trigger's sphere against a box is one nearest-point test, not the general convex one.
+// - An object whose colliders are all lone sphere triggers centred on it (a hole's rim markers)
+//   follows its position alone: a ball's turn changes neither its bounds nor any test.
 // - The triggers under a TriggerGroup share one compound entry: a snake's segments, which all
 //   move every step, cost one broadphase update. The group's entry is what goes on the visit list.
 //   A group's pair with a trigger of its own rig that it does not meet (a snake's own head) gets no
