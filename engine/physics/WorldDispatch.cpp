@@ -100,6 +100,26 @@ bool outcomeKept(const btBroadphasePair& pair, const Proxy& ball, const Proxy& o
   return !keepsOutcomes(other) && ball.travel < keptUntil(pair);
 }
 
+// Two lone sphere triggers: their balls' distance changes by no more than the sum of both sides'
+// travels, so the pair keeps its outcome while that sum stays below the kept figure, whichever
+// side moves. Only a pair that already has its algorithm: a test could add one, and with it a
+// manifold that changes the order in which contacts are read.
+bool ballsKept(const btBroadphasePair& pair, const Proxy& a, const Proxy& b) {
+  return pair.m_algorithm && a.travel + b.travel < keptUntil(pair);
+}
+
+// How far the two balls' sphere test is from flipping: their centres' distance against the sum
+// of their radii. Bullet's test clears the manifold and files one point at that distance, or
+// none, so this alone decides whether they touch.
+float ballsGap(const btBroadphasePair& pair) {
+  const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  const float r0 = static_cast<const btSphereShape*>(o0->getCollisionShape())->getRadius();
+  const float r1 = static_cast<const btSphereShape*>(o1->getCollisionShape())->getRadius();
+  const float d = (o0->getWorldTransform().getOrigin() - o1->getWorldTransform().getOrigin()).length();
+  return std::fabs(d - r0 - r1);
+}
+
 // How far a sphere trigger's ball is from the other side's bounds (it misses them).
 float missBy(const btBroadphasePair& pair, const Proxy& ball) {
   const bool first = proxyOf(pair.m_pProxy0) == &ball;
@@ -312,7 +332,8 @@ void Dispatcher::visit(btOverlappingPairCache& cache, btBroadphaseProxy* bp, con
     pair.m_internalTmpValue = stamp;
     if (ball && me.travel < keptUntil(pair)) {
       const Proxy& them = *proxyOf(x.proxy);
-      if (!moved(them, step) && outcomeKept(pair, me, them)) continue;
+      if (keepsOutcomes(them) ? ballsKept(pair, me, them) : !moved(them, step) && outcomeKept(pair, me, them))
+        continue;
     }
     nearCallback(pair, *this, info);
   }
@@ -332,6 +353,22 @@ bool Dispatcher::manifoldTouches(btBroadphasePair& pair) {
   return false;
 }
 
+// nearCallback for a pair of two lone sphere triggers, which keep their outcomes by both travels.
+void Dispatcher::ballsNearCallback(btBroadphasePair& pair, const Proxy& a, const Proxy& b,
+                                   btCollisionDispatcher& d, const btDispatcherInfo& info) {
+  auto& self = static_cast<Dispatcher&>(d);
+  if (ballsKept(pair, a, b)) return;
+  keepUntil(pair, -1.0f);
+  if (!mayTouch(pair, a, b)) {
+    if (!pair.m_algorithm) return;
+    btManifoldArray& manifolds = self.manifoldsOf(pair);
+    for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+  } else if (!pair.m_algorithm || !engulfs(pair, a, b) || !self.manifoldTouches(pair)) {
+    btCollisionDispatcher::defaultNearCallback(pair, d, info);
+  }
+  if (pair.m_algorithm) keepUntil(pair, a.travel + b.travel + ballsGap(pair));
+}
+
 // A trigger pair whose two sides have not moved since it was last tested keeps its contacts:
 // triggers resting among resting bodies cost nothing. A trigger pair whose bounds are apart
 // touches nothing, whatever its manifold held. One that a sphere trigger holds whole touches for
@@ -347,6 +384,10 @@ void Dispatcher::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d,
   }
   const bool movedA = moved(*a, self.step), movedB = moved(*b, self.step);
   if (pair.m_algorithm && !movedA && !movedB) return;
+  if (keepsOutcomes(*a) && keepsOutcomes(*b)) {
+    ballsNearCallback(pair, *a, *b, d, info);
+    return;
+  }
   // A sphere trigger that alone moved keeps the pair's outcome (touching, or apart, with or
   // without a test so far) while it has travelled less than the outcome's distance from flipping,
   // measured at the last test. Only where the other side can never be the one that moves alone:

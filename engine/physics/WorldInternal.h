@@ -403,6 +403,8 @@ class Dispatcher : public btCollisionDispatcher {
 
  private:
   static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info);
+  static void ballsNearCallback(btBroadphasePair& pair, const Proxy& a, const Proxy& b,
+                                btCollisionDispatcher& d, const btDispatcherInfo& info);
   btManifoldArray& manifoldsOf(btBroadphasePair& pair);
   bool manifoldTouches(btBroadphasePair& pair);
   void visit(btOverlappingPairCache& cache, btBroadphaseProxy* bp, const btDispatcherInfo& info);
