@@ -321,11 +321,30 @@ void Dispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* cache, const 
 
 // A moved sphere trigger's kept outcomes are checked here, as nearCallback would, without
 // looking the pair's two sides up again: most of such a trigger's partners are kept.
+// A trigger that is only here for a new pair (it has not moved) has its other pairs tested only
+// where the other side moved. An old one whose sides have both stayed put since its last visit is
+// as it was then: with an algorithm nearCallback leaves it at once, and without one its sides
+// were apart (a trigger pair that may touch gets one). Not a group's: its pairs may also turn on
+// whether the group keeps its members from a trigger of its own rig.
 void Dispatcher::visit(btOverlappingPairCache& cache, btBroadphaseProxy* bp, const btDispatcherInfo& info) {
   const int stamp = static_cast<int>(step);
   auto& pairs = static_cast<PairCache&>(cache);
   const Proxy& me = *proxyOf(bp);
-  const bool ball = keepsOutcomes(me) && moved(me, step);
+  if (!me.group && !moved(me, step)) {
+    for (const Partner& x : me.partners) {
+      btBroadphasePair& pair = pairs.at(x);
+      if (pair.m_internalTmpValue == stamp) continue;
+      const bool old = pair.m_internalTmpValue != 0;  // 0: new since the last test
+      pair.m_internalTmpValue = stamp;
+      if (old && !pair.m_algorithm) {
+        const Proxy& them = *proxyOf(x.proxy);
+        if ((me.trigger || them.trigger) && !them.group && !moved(them, step)) continue;
+      }
+      nearCallback(pair, *this, info);
+    }
+    return;
+  }
+  const bool ball = keepsOutcomes(me);
   for (const Partner& x : me.partners) {
     btBroadphasePair& pair = pairs.at(x);
     if (pair.m_internalTmpValue == stamp) continue;
