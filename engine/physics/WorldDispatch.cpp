@@ -285,6 +285,30 @@ btCollisionAlgorithm* TriggerSphereBoxFunc::CreateCollisionAlgorithm(btCollision
   return new (memory) TriggerSphereBox(ci, a, b, m_swapped);
 }
 
+btPersistentManifold* Dispatcher::getNewManifold(const btCollisionObject* a, const btCollisionObject* b) {
+  btPersistentManifold* m = btCollisionDispatcher::getNewManifold(a, b);
+  if (!proxyOf(a)->trigger && !proxyOf(b)->trigger) solids.added(m);
+  return m;
+}
+
+void Dispatcher::releaseManifold(btPersistentManifold* m) {
+  solids.released(m);
+  btCollisionDispatcher::releaseManifold(m);
+}
+
+void SolidManifolds::released(btPersistentManifold* m) {
+  unsorted_ = true;
+  if (auto it = std::find(list_.begin(), list_.end(), m); it != list_.end()) list_.erase(it);
+}
+
+void SolidManifolds::sort() {
+  if (!unsorted_) return;
+  unsorted_ = false;
+  std::sort(list_.begin(), list_.end(), [](const btPersistentManifold* x, const btPersistentManifold* y) {
+    return x->m_index1a < y->m_index1a;
+  });
+}
+
 // Trigger pairs are tested whatever Bullet thinks of the bodies' activity: a trigger must see a
 // sleeping body.
 bool Dispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
