@@ -51,10 +51,11 @@ bool ownRigApart(const Proxy& g, const Proxy& other) {
          groupKeptApart(*g.group, other);
 }
 
-// True if a sphere trigger's ball holds the other side's bounds whole, well inside. Not for a
-// trigger group: a member the ball holds may not have been tested yet.
-bool engulfs(const btBroadphasePair& pair, const Proxy& a, const Proxy& b) {
-  if (a.group || b.group) return false;
+// How far inside a sphere trigger's ball the other side's bounds lie whole (their farthest corner
+// from its centre), or -1 if they do not. Not for a trigger group: a member the ball holds may
+// not have been tested yet. The ball's travel can only shrink this room by as much.
+float engulfed(const btBroadphasePair& pair, const Proxy& a, const Proxy& b) {
+  if (a.group || b.group) return -1.0f;
   for (int side = 0; side < 2; ++side) {
     const Proxy& t = side == 0 ? a : b;
     if (!t.sphere) continue;
@@ -64,9 +65,9 @@ bool engulfs(const btBroadphasePair& pair, const Proxy& a, const Proxy& b) {
     btVector3 far = (*lo - c).absolute();
     far.setMax((*hi - c).absolute());
     const float r = (t.boundsHi.x() - t.boundsLo.x()) * 0.5f - gContactBreakingThreshold - kEngulfMargin;
-    if (r > 0.0f && far.length2() < r * r) return true;
+    if (r > 0.0f && far.length2() < r * r) return std::max(0.0f, r - far.length());
   }
-  return false;
+  return -1.0f;
 }
 
 // The pair's spare word holds the travel of its sphere trigger up to which its outcome holds (the
@@ -406,7 +407,7 @@ void Dispatcher::ballsNearCallback(btBroadphasePair& pair, const Proxy& a, const
     if (!pair.m_algorithm) return;
     btManifoldArray& manifolds = self.manifoldsOf(pair);
     for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
-  } else if (!pair.m_algorithm || !engulfs(pair, a, b) || !self.manifoldTouches(pair)) {
+  } else if (!pair.m_algorithm || engulfed(pair, a, b) < 0.0f || !self.manifoldTouches(pair)) {
     btCollisionDispatcher::defaultNearCallback(pair, d, info);
   }
   if (pair.m_algorithm) keepUntil(pair, a.travel + b.travel + ballsGap(pair));
@@ -448,7 +449,13 @@ void Dispatcher::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d,
     if (ball) keepUntil(pair, ball->travel + missBy(pair, *ball));
     return;
   }
-  if (pair.m_algorithm && engulfs(pair, *a, *b) && self.manifoldTouches(pair)) return;
+  // Held whole, it stays so (and its point touching) while the ball travels less than the room.
+  if (pair.m_algorithm) {
+    if (const float room = engulfed(pair, *a, *b); room >= 0.0f && self.manifoldTouches(pair)) {
+      if (ball) keepUntil(pair, ball->travel + room);
+      return;
+    }
+  }
   // A group against a trigger of its own rig it must not meet (a snake's body and its own head,
   // which overlap all the time): no member would pass the child filter, so the compound's walk
   // over every child is skipped. An algorithm left from before the rig changed goes with its
