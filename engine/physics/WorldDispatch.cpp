@@ -25,7 +25,7 @@ void boundsOf(const btBroadphaseProxy* bp, const Proxy& p, const btVector3*& lo,
 
 // False only if the shapes cannot touch: their bounds are apart, or a sphere trigger's ball
 // misses the other's bounds.
-bool mayTouch(const btBroadphasePair& pair, const Proxy& a, const Proxy& b) {
+[[gnu::always_inline]] inline bool mayTouch(const btBroadphasePair& pair, const Proxy& a, const Proxy& b) {
   const btVector3 *lo0, *hi0, *lo1, *hi1;
   boundsOf(pair.m_pProxy0, a, lo0, hi0);
   boundsOf(pair.m_pProxy1, b, lo1, hi1);
