@@ -25,7 +25,7 @@ void boundsOf(const btBroadphaseProxy* bp, const Proxy& p, const btVector3*& lo,
 
 // False only if the shapes cannot touch: their bounds are apart, or a sphere trigger's ball
 // misses the other's bounds.
-bool mayTouch(const btBroadphasePair& pair, const Proxy& a, const Proxy& b) {
+[[gnu::always_inline]] inline bool mayTouch(const btBroadphasePair& pair, const Proxy& a, const Proxy& b) {
   const btVector3 *lo0, *hi0, *lo1, *hi1;
   boundsOf(pair.m_pProxy0, a, lo0, hi0);
   boundsOf(pair.m_pProxy1, b, lo1, hi1);
@@ -51,10 +51,11 @@ bool ownRigApart(const Proxy& g, const Proxy& other) {
          groupKeptApart(*g.group, other);
 }
 
-// True if a sphere trigger's ball holds the other side's bounds whole, well inside. Not for a
-// trigger group: a member the ball holds may not have been tested yet.
-bool engulfs(const btBroadphasePair& pair, const Proxy& a, const Proxy& b) {
-  if (a.group || b.group) return false;
+// How far inside a sphere trigger's ball the other side's bounds lie whole (their farthest corner
+// from its centre), or -1 if they do not. Not for a trigger group: a member the ball holds may
+// not have been tested yet. The ball's travel can only shrink this room by as much.
+float engulfed(const btBroadphasePair& pair, const Proxy& a, const Proxy& b) {
+  if (a.group || b.group) return -1.0f;
   for (int side = 0; side < 2; ++side) {
     const Proxy& t = side == 0 ? a : b;
     if (!t.sphere) continue;
@@ -64,9 +65,9 @@ bool engulfs(const btBroadphasePair& pair, const Proxy& a, const Proxy& b) {
     btVector3 far = (*lo - c).absolute();
     far.setMax((*hi - c).absolute());
     const float r = (t.boundsHi.x() - t.boundsLo.x()) * 0.5f - gContactBreakingThreshold - kEngulfMargin;
-    if (r > 0.0f && far.length2() < r * r) return true;
+    if (r > 0.0f && far.length2() < r * r) return std::max(0.0f, r - far.length());
   }
-  return false;
+  return -1.0f;
 }
 
 // The pair's spare word holds the travel of its sphere trigger up to which its outcome holds (the
@@ -98,6 +99,26 @@ bool keepsOutcomes(const Proxy& p) {
 // can never be the one that moves alone (the kept figure is the ball's own travel).
 bool outcomeKept(const btBroadphasePair& pair, const Proxy& ball, const Proxy& other) {
   return !keepsOutcomes(other) && ball.travel < keptUntil(pair);
+}
+
+// Two lone sphere triggers: their balls' distance changes by no more than the sum of both sides'
+// travels, so the pair keeps its outcome while that sum stays below the kept figure, whichever
+// side moves. Only a pair that already has its algorithm: a test could add one, and with it a
+// manifold that changes the order in which contacts are read.
+bool ballsKept(const btBroadphasePair& pair, const Proxy& a, const Proxy& b) {
+  return pair.m_algorithm && a.travel + b.travel < keptUntil(pair);
+}
+
+// How far the two balls' sphere test is from flipping: their centres' distance against the sum
+// of their radii. Bullet's test clears the manifold and files one point at that distance, or
+// none, so this alone decides whether they touch.
+float ballsGap(const btBroadphasePair& pair) {
+  const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  const float r0 = static_cast<const btSphereShape*>(o0->getCollisionShape())->getRadius();
+  const float r1 = static_cast<const btSphereShape*>(o1->getCollisionShape())->getRadius();
+  const float d = (o0->getWorldTransform().getOrigin() - o1->getWorldTransform().getOrigin()).length();
+  return std::fabs(d - r0 - r1);
 }
 
 // How far a sphere trigger's ball is from the other side's bounds (it misses them).
@@ -265,6 +286,30 @@ btCollisionAlgorithm* TriggerSphereBoxFunc::CreateCollisionAlgorithm(btCollision
   return new (memory) TriggerSphereBox(ci, a, b, m_swapped);
 }
 
+btPersistentManifold* Dispatcher::getNewManifold(const btCollisionObject* a, const btCollisionObject* b) {
+  btPersistentManifold* m = btCollisionDispatcher::getNewManifold(a, b);
+  if (!proxyOf(a)->trigger && !proxyOf(b)->trigger) solids.added(m);
+  return m;
+}
+
+void Dispatcher::releaseManifold(btPersistentManifold* m) {
+  solids.released(m);
+  btCollisionDispatcher::releaseManifold(m);
+}
+
+void SolidManifolds::released(btPersistentManifold* m) {
+  unsorted_ = true;
+  if (auto it = std::find(list_.begin(), list_.end(), m); it != list_.end()) list_.erase(it);
+}
+
+void SolidManifolds::sort() {
+  if (!unsorted_) return;
+  unsorted_ = false;
+  std::sort(list_.begin(), list_.end(), [](const btPersistentManifold* x, const btPersistentManifold* y) {
+    return x->m_index1a < y->m_index1a;
+  });
+}
+
 // Trigger pairs are tested whatever Bullet thinks of the bodies' activity: a trigger must see a
 // sleeping body.
 bool Dispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
@@ -301,18 +346,38 @@ void Dispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* cache, const 
 
 // A moved sphere trigger's kept outcomes are checked here, as nearCallback would, without
 // looking the pair's two sides up again: most of such a trigger's partners are kept.
+// A trigger that is only here for a new pair (it has not moved) has its other pairs tested only
+// where the other side moved. An old one whose sides have both stayed put since its last visit is
+// as it was then: with an algorithm nearCallback leaves it at once, and without one its sides
+// were apart (a trigger pair that may touch gets one). Not a group's: its pairs may also turn on
+// whether the group keeps its members from a trigger of its own rig.
 void Dispatcher::visit(btOverlappingPairCache& cache, btBroadphaseProxy* bp, const btDispatcherInfo& info) {
   const int stamp = static_cast<int>(step);
   auto& pairs = static_cast<PairCache&>(cache);
   const Proxy& me = *proxyOf(bp);
-  const bool ball = keepsOutcomes(me) && moved(me, step);
+  if (!me.group && !moved(me, step)) {
+    for (const Partner& x : me.partners) {
+      btBroadphasePair& pair = pairs.at(x);
+      if (pair.m_internalTmpValue == stamp) continue;
+      const bool old = pair.m_internalTmpValue != 0;  // 0: new since the last test
+      pair.m_internalTmpValue = stamp;
+      if (old && !pair.m_algorithm) {
+        const Proxy& them = *proxyOf(x.proxy);
+        if ((me.trigger || them.trigger) && !them.group && !moved(them, step)) continue;
+      }
+      nearCallback(pair, *this, info);
+    }
+    return;
+  }
+  const bool ball = keepsOutcomes(me);
   for (const Partner& x : me.partners) {
     btBroadphasePair& pair = pairs.at(x);
     if (pair.m_internalTmpValue == stamp) continue;
     pair.m_internalTmpValue = stamp;
     if (ball && me.travel < keptUntil(pair)) {
       const Proxy& them = *proxyOf(x.proxy);
-      if (!moved(them, step) && outcomeKept(pair, me, them)) continue;
+      if (keepsOutcomes(them) ? ballsKept(pair, me, them) : !moved(them, step) && outcomeKept(pair, me, them))
+        continue;
     }
     nearCallback(pair, *this, info);
   }
@@ -332,6 +397,22 @@ bool Dispatcher::manifoldTouches(btBroadphasePair& pair) {
   return false;
 }
 
+// nearCallback for a pair of two lone sphere triggers, which keep their outcomes by both travels.
+void Dispatcher::ballsNearCallback(btBroadphasePair& pair, const Proxy& a, const Proxy& b,
+                                   btCollisionDispatcher& d, const btDispatcherInfo& info) {
+  auto& self = static_cast<Dispatcher&>(d);
+  if (ballsKept(pair, a, b)) return;
+  keepUntil(pair, -1.0f);
+  if (!mayTouch(pair, a, b)) {
+    if (!pair.m_algorithm) return;
+    btManifoldArray& manifolds = self.manifoldsOf(pair);
+    for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+  } else if (!pair.m_algorithm || engulfed(pair, a, b) < 0.0f || !self.manifoldTouches(pair)) {
+    btCollisionDispatcher::defaultNearCallback(pair, d, info);
+  }
+  if (pair.m_algorithm) keepUntil(pair, a.travel + b.travel + ballsGap(pair));
+}
+
 // A trigger pair whose two sides have not moved since it was last tested keeps its contacts:
 // triggers resting among resting bodies cost nothing. A trigger pair whose bounds are apart
 // touches nothing, whatever its manifold held. One that a sphere trigger holds whole touches for
@@ -347,6 +428,10 @@ void Dispatcher::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d,
   }
   const bool movedA = moved(*a, self.step), movedB = moved(*b, self.step);
   if (pair.m_algorithm && !movedA && !movedB) return;
+  if (keepsOutcomes(*a) && keepsOutcomes(*b)) {
+    ballsNearCallback(pair, *a, *b, d, info);
+    return;
+  }
   // A sphere trigger that alone moved keeps the pair's outcome (touching, or apart, with or
   // without a test so far) while it has travelled less than the outcome's distance from flipping,
   // measured at the last test. Only where the other side can never be the one that moves alone:
@@ -364,7 +449,13 @@ void Dispatcher::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d,
     if (ball) keepUntil(pair, ball->travel + missBy(pair, *ball));
     return;
   }
-  if (pair.m_algorithm && engulfs(pair, *a, *b) && self.manifoldTouches(pair)) return;
+  // Held whole, it stays so (and its point touching) while the ball travels less than the room.
+  if (pair.m_algorithm) {
+    if (const float room = engulfed(pair, *a, *b); room >= 0.0f && self.manifoldTouches(pair)) {
+      if (ball) keepUntil(pair, ball->travel + room);
+      return;
+    }
+  }
   // A group against a trigger of its own rig it must not meet (a snake's body and its own head,
   // which overlap all the time): no member would pass the child filter, so the compound's walk
   // over every child is skipped. An algorithm left from before the rig changed goes with its

@@ -384,6 +384,58 @@ struct CompoundBallFunc : btCollisionAlgorithmCreateFunc {
                                                  const btCollisionObjectWrapper* b) override;
 };
 
+// The manifolds of solid pairs (neither side a trigger), in the order they have in the
+// dispatcher's list, as the island search sees them. A trigger's manifold never joins an island
+// nor wakes anything there (a trigger is a static object without contact response), and the
+// world holds hundreds of them, which that search would walk every step.
+class SolidManifolds : public btDispatcher {
+ public:
+  explicit SolidManifolds(btDispatcher& all) : all_(all) {}
+  void added(btPersistentManifold* m) { list_.push_back(m); }
+  void released(btPersistentManifold* m);
+  // Puts the list in the dispatcher's order again: a manifold released there lets the last one
+  // take its place.
+  void sort();
+
+  btCollisionAlgorithm* findAlgorithm(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                                      btPersistentManifold* shared, ebtDispatcherQueryType type) override {
+    return all_.findAlgorithm(a, b, shared, type);
+  }
+  btPersistentManifold* getNewManifold(const btCollisionObject* a, const btCollisionObject* b) override {
+    return all_.getNewManifold(a, b);
+  }
+  void releaseManifold(btPersistentManifold* m) override { all_.releaseManifold(m); }
+  void clearManifold(btPersistentManifold* m) override { all_.clearManifold(m); }
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+    return all_.needsCollision(a, b);
+  }
+  bool needsResponse(const btCollisionObject* a, const btCollisionObject* b) override {
+    return all_.needsResponse(a, b);
+  }
+  void dispatchAllCollisionPairs(btOverlappingPairCache* cache, const btDispatcherInfo& info,
+                                 btDispatcher* d) override {
+    all_.dispatchAllCollisionPairs(cache, info, d);
+  }
+  int getNumManifolds() const override { return static_cast<int>(list_.size()); }
+  btPersistentManifold* getManifoldByIndexInternal(int index) override {
+    return list_[static_cast<std::size_t>(index)];
+  }
+  btPersistentManifold** getInternalManifoldPointer() override {
+    return list_.empty() ? nullptr : list_.data();
+  }
+  btPoolAllocator* getInternalManifoldPool() override { return all_.getInternalManifoldPool(); }
+  const btPoolAllocator* getInternalManifoldPool() const override {
+    return static_cast<const btDispatcher&>(all_).getInternalManifoldPool();
+  }
+  void* allocateCollisionAlgorithm(int size) override { return all_.allocateCollisionAlgorithm(size); }
+  void freeCollisionAlgorithm(void* p) override { all_.freeCollisionAlgorithm(p); }
+
+ private:
+  btDispatcher& all_;
+  std::vector<btPersistentManifold*> list_;
+  bool unsorted_ = false;
+};
+
 class Dispatcher : public btCollisionDispatcher {
  public:
   explicit Dispatcher(btCollisionConfiguration* c) : btCollisionDispatcher(c) {
@@ -401,6 +453,10 @@ class Dispatcher : public btCollisionDispatcher {
   VisitList* visits = nullptr;
   const std::vector<Body*>* awake = nullptr;  // dynamic bodies: they move every step
   float gap = -1.0f;  // how far the last trigger sphere-box test was from flipping, or -1
+  SolidManifolds solids{*this};
+
+  btPersistentManifold* getNewManifold(const btCollisionObject* a, const btCollisionObject* b) override;
+  void releaseManifold(btPersistentManifold* m) override;
 
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
   void dispatchAllCollisionPairs(btOverlappingPairCache* cache, const btDispatcherInfo& info,
@@ -408,6 +464,8 @@ class Dispatcher : public btCollisionDispatcher {
 
  private:
   static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info);
+  static void ballsNearCallback(btBroadphasePair& pair, const Proxy& a, const Proxy& b,
+                                btCollisionDispatcher& d, const btDispatcherInfo& info);
   btManifoldArray& manifoldsOf(btBroadphasePair& pair);
   bool manifoldTouches(btBroadphasePair& pair);
   void visit(btOverlappingPairCache& cache, btBroadphaseProxy* bp, const btDispatcherInfo& info);
@@ -475,6 +533,8 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
 
  protected:
   void createPredictiveContacts(btScalar timeStep) override;
+  // The island search and the solver are given the solid pairs' manifolds alone.
+  void solveConstraints(btContactSolverInfo& info) override;
 };
 
 }  // namespace physics_detail

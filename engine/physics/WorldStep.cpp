@@ -28,6 +28,15 @@ void DynamicsWorld::createPredictiveContacts(btScalar timeStep) {
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1.0f);
 }
 
+void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
+  SolidManifolds& solids = static_cast<Dispatcher*>(m_dispatcher1)->solids;
+  solids.sort();
+  btDispatcher* all = m_dispatcher1;
+  m_dispatcher1 = &solids;
+  btDiscreteDynamicsWorld::solveConstraints(info);
+  m_dispatcher1 = all;
+}
+
 void IslandManager::updateActivationState(btCollisionWorld* colWorld, btDispatcher*) {
   btCollisionObjectArray& objects = colWorld->getCollisionObjectArray();
   int index = 0;

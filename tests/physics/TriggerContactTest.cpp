@@ -705,6 +705,64 @@ TEST_F(TriggerContacts, SphereTriggersMovedInTurnMeetWhereTheyTouch) {
   EXPECT_EQ(count("a:enter:b"), 2);
 }
 
+// Sphere triggers that all move and change size every step, at speeds from a crawl to a dash: after
+// every step each pair touches exactly while their balls overlap, whichever of them moved and
+// however far both came since their pair was last tested. Pairs within a hair of touching are
+// not judged.
+TEST_F(TriggerContacts, SphereTriggersMovingTogetherMeetWhileTheirBallsOverlap) {
+  std::uint32_t seed = 777;
+  const auto roll = [&seed](int n) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
+  };
+  struct Ball {
+    GameObject* go;
+    glm::vec3 at;
+    float scale;
+    float speed;
+  };
+  std::vector<Ball> balls;
+  for (int k = 0; k < 8; ++k) {
+    const glm::vec3 at(static_cast<float>(roll(9)), 0.0f, static_cast<float>(roll(9)));
+    balls.push_back({sphere("s" + std::to_string(k), at, 0.5f, true), at,
+                     1.0f + 0.25f * static_cast<float>(k % 4),
+                     k < 3   ? 0.02f
+                     : k < 6 ? 0.15f
+                             : 0.6f});
+    log(balls.back().go);
+  }
+  std::set<std::string> live;
+  std::size_t read = 0;
+  for (int step = 0; step < 300; ++step) {
+    for (Ball& b : balls) {
+      b.at += b.speed * glm::vec3(static_cast<float>(roll(3) - 1), 0.0f, static_cast<float>(roll(3) - 1));
+      b.at = glm::clamp(b.at, glm::vec3(0.0f), glm::vec3(8.0f, 0.0f, 8.0f));
+      b.scale = std::clamp(b.scale + 0.01f * static_cast<float>(roll(3) - 1), 0.5f, 3.0f);
+      b.go->transform()->setPosition(b.at);
+      b.go->transform()->setLocalScale(glm::vec3(b.scale));
+    }
+    steps(1);
+    for (; read < journal.size(); ++read) {
+      const std::string& j = journal[read];
+      const std::size_t kind = j.find(':'), other = j.find(':', kind + 1);
+      const std::string pair = j.substr(0, kind) + "-" + j.substr(other + 1);
+      if (j.compare(kind, other - kind, ":enter") == 0) {
+        EXPECT_TRUE(live.insert(pair).second) << pair << " step " << step;
+      } else if (j.compare(kind, other - kind, ":exit") == 0) {
+        EXPECT_EQ(live.erase(pair), 1u) << pair << " step " << step;
+      }
+    }
+    for (const Ball& a : balls)
+      for (const Ball& b : balls) {
+        if (&a == &b) continue;
+        const float gap = glm::length(a.at - b.at) - 0.5f * (a.scale + b.scale);
+        if (std::fabs(gap) < 0.01f) continue;
+        const std::string pair = a.go->name() + "-" + b.go->name();
+        EXPECT_EQ(live.count(pair), gap < 0.0f ? 1u : 0u) << pair << " step " << step << " gap " << gap;
+      }
+  }
+}
+
 // A hole's layout in small: triggers of several layers that overlap each other move together
 // over a prop and past another hole's body marker. Each trigger meets exactly what its layer
 // meets, whatever other triggers crowd its box, and contacts last unbroken from enter to exit
