@@ -7,6 +7,8 @@
 //
 // Every function is pure: no global state, no logging, the same inputs always give the same result.
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -21,9 +23,9 @@ inline constexpr float infinity = std::numeric_limits<float>::infinity();
 
 // ---- Scalars ------------------------------------------------------------------------------------------
 
-float clamp(float value, float min, float max);
+inline float clamp(float value, float min, float max);
 int clamp(int value, int min, int max);
-float clamp01(float value);
+inline float clamp01(float value);
 // a + (b - a) * t with t clamped to [0, 1].
 float lerp(float a, float b, float t);
 float lerpUnclamped(float a, float b, float t);
@@ -77,16 +79,16 @@ Vec3 lerp(const Vec3& a, const Vec3& b, float t);
 Vec3 lerpUnclamped(const Vec3& a, const Vec3& b, float t);
 Vec2 lerp(const Vec2& a, const Vec2& b, float t);
 // Moves current toward target by at most maxDistance; never passes it.
-Vec3 moveTowards(const Vec3& current, const Vec3& target, float maxDistance);
+inline Vec3 moveTowards(const Vec3& current, const Vec3& target, float maxDistance);
 Vec2 moveTowards(const Vec2& current, const Vec2& target, float maxDistance);
-float magnitude(const Vec3& v);
+inline float magnitude(const Vec3& v);
 float magnitude(const Vec2& v);
 float sqrMagnitude(const Vec3& v);
 float sqrMagnitude(const Vec2& v);
 float distance(const Vec3& a, const Vec3& b);
 float distance(const Vec2& a, const Vec2& b);
 // The unit vector along v, or zero when |v| <= 1e-5.
-Vec3 normalized(const Vec3& v);
+inline Vec3 normalized(const Vec3& v);
 Vec2 normalized(const Vec2& v);
 // v shortened to maxLength when longer; otherwise unchanged.
 Vec3 clampMagnitude(const Vec3& v, float maxLength);
@@ -122,12 +124,12 @@ Vec3 up(const Quat& q);
 // The rotation whose forward is along `forward` and whose up is as close to `up` as possible. Identity for
 // a zero forward. When forward is parallel to up (or up is zero), the shortest turn from +z to forward is
 // used, so looking straight up is a pitch of 270.
-Quat lookRotation(const Vec3& forward, const Vec3& up = Vec3(0.0f, 1.0f, 0.0f));
+inline Quat lookRotation(const Vec3& forward, const Vec3& up = Vec3(0.0f, 1.0f, 0.0f));
 // The shortest rotation taking direction `from` to direction `to`; identity when either is zero.
 Quat fromToRotation(const Vec3& from, const Vec3& to);
 // Spherical interpolation along the shorter arc; t clamped to [0, 1]. The result is normalised.
-Quat slerp(const Quat& a, const Quat& b, float t);
-Quat slerpUnclamped(const Quat& a, const Quat& b, float t);
+inline Quat slerp(const Quat& a, const Quat& b, float t);
+inline Quat slerpUnclamped(const Quat& a, const Quat& b, float t);
 // Turns from toward to by at most maxDegrees; lands exactly on `to` when within reach.
 Quat rotateTowards(const Quat& from, const Quat& to, float maxDegrees);
 // The angle in degrees of the rotation between a and b, [0, 180]; q and -q count as equal, and rotations
@@ -151,5 +153,61 @@ std::string formatShortest(float v);
 std::string formatPadded(int v, int width);
 // v formatted with formatFixed(v, decimals) and read back as a float: the value a label would show.
 float roundToDecimals(float v, int decimals);
+
+// ---- Inline definitions -------------------------------------------------------------------------------
+// The helpers every moving snake segment calls each step, in the header so the call costs nothing.
+
+namespace detail {
+// Below this length a vector has no usable direction.
+inline constexpr float kNormalizeEpsilon = 1e-5f;
+}  // namespace detail
+
+inline float clamp(float value, float min, float max) {
+  if (value < min) return min;
+  if (value > max) return max;
+  return value;
+}
+
+inline float clamp01(float value) {
+  return clamp(value, 0.0f, 1.0f);
+}
+
+inline float magnitude(const Vec3& v) {
+  return std::sqrt(glm::dot(v, v));
+}
+
+inline Vec3 normalized(const Vec3& v) {
+  float mag = magnitude(v);
+  return mag > detail::kNormalizeEpsilon ? v / mag : Vec3(0.0f);
+}
+
+inline Vec3 moveTowards(const Vec3& current, const Vec3& target, float maxDistance) {
+  Vec3 to = target - current;
+  float sqrDist = glm::dot(to, to);
+  if (sqrDist == 0.0f || (maxDistance >= 0.0f && sqrDist <= maxDistance * maxDistance)) return target;
+  return current + to / std::sqrt(sqrDist) * maxDistance;
+}
+
+inline Quat lookRotation(const Vec3& forwardDir, const Vec3& upDir) {
+  Vec3 f = normalized(forwardDir);
+  if (f == Vec3(0.0f)) return Quat(1.0f, 0.0f, 0.0f, 0.0f);
+  Vec3 r = glm::cross(upDir, f);
+  if (glm::dot(r, r) < 1e-12f * std::max(1.0f, glm::dot(upDir, upDir))) {
+    return fromToRotation(Vec3(0.0f, 0.0f, 1.0f), f);
+  }
+  r = glm::normalize(r);
+  Vec3 u = glm::cross(f, r);
+  // The columns are the rotated x, y and z axes.
+  return glm::normalize(glm::quat_cast(glm::mat3(r, u, f)));
+}
+
+inline Quat slerpUnclamped(const Quat& a, const Quat& b, float t) {
+  // glm's slerp takes the shorter arc; its near-parallel branch is linear, hence the normalise.
+  return glm::normalize(glm::slerp(a, b, t));
+}
+
+inline Quat slerp(const Quat& a, const Quat& b, float t) {
+  return slerpUnclamped(a, b, clamp01(t));
+}
 
 }  // namespace engine::MathUtil
