@@ -188,7 +188,7 @@ void SnakeController::MoveStep() {
   }
   const Vec3 d(moveDirection.x, 0.0f, moveDirection.y);
   Transform* head = transform();
-  const Quat facing = MathUtil::lookRotation(d);
+  const Quat facing = MathUtil::levelLookRotation(d.x, d.z);
   const Transform* r = root();
   if (over || !r) {
     head->setRotation(facing);
@@ -300,7 +300,13 @@ bool SnakeController::moveDirectBody(const RootPose& pose) {
     const Vec3 target =
         i == 0 ? pose.position(head) : previousPos - previousRot * Vec3(0.0f, 0.0f, 1.0f) * spacing;
     targetPositions[i] = target;
-    const Quat rot = MathUtil::slerp(current, MathUtil::lookRotation(target - pos), turn);
+    // On level ground a segment turns about the vertical alone, and the level forms of the look and
+    // the blend serve (the general ones handle a snake tipped off the level).
+    const Vec3 heading = target - pos;
+    const Quat rot =
+        heading.y == 0.0f && MathUtil::isLevelTurn(current)
+            ? MathUtil::levelSlerp(current, MathUtil::levelLookRotation(heading.x, heading.z), turn)
+            : MathUtil::slerp(current, MathUtil::lookRotation(heading), turn);
     pose.set(t, MathUtil::moveTowards(pos, target, reach), rot);
     previousPos = pos;
     previousRot = current;

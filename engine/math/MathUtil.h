@@ -132,6 +132,15 @@ inline Quat slerp(const Quat& a, const Quat& b, float t);
 inline Quat slerpUnclamped(const Quat& a, const Quat& b, float t);
 // Turns from toward to by at most maxDegrees; lands exactly on `to` when within reach.
 Quat rotateTowards(const Quat& from, const Quat& to, float maxDegrees);
+// Turns about the vertical axis alone, quaternions (w, 0, y, 0), as things moving on level ground
+// have. For them the look and the blend need neither a rotation matrix nor the x and z parts; they give
+// lookRotation's and slerp's rotations up to float rounding.
+// True when q has no x or z part (a zero of either sign).
+inline bool isLevelTurn(const Quat& q);
+// lookRotation((x, 0, z)): the turn whose forward is that level heading; identity for a (nearly) zero one.
+inline Quat levelLookRotation(float x, float z);
+// slerp(a, b, t) for two level turns, t clamped to [0, 1]; the result is a level turn too.
+inline Quat levelSlerp(const Quat& a, const Quat& b, float t);
 // The angle in degrees of the rotation between a and b, [0, 180]; q and -q count as equal, and rotations
 // closer than about 0.16 degrees (dot above 1 - 1e-6) read as 0.
 float angle(const Quat& a, const Quat& b);
@@ -155,7 +164,7 @@ std::string formatPadded(int v, int width);
 float roundToDecimals(float v, int decimals);
 
 // ---- Inline definitions -------------------------------------------------------------------------------
-// The helpers every moving snake segment calls each step, in the header so the call costs nothing.
+// The helpers every moving snake segment calls each step, in the header so the calls cost nothing.
 
 namespace detail {
 // Below this length a vector has no usable direction.
@@ -208,6 +217,56 @@ inline Quat slerpUnclamped(const Quat& a, const Quat& b, float t) {
 
 inline Quat slerp(const Quat& a, const Quat& b, float t) {
   return slerpUnclamped(a, b, clamp01(t));
+}
+
+inline bool isLevelTurn(const Quat& q) {
+  return q.x == 0.0f && q.z == 0.0f;
+}
+
+inline Quat levelLookRotation(float x, float z) {
+  const float length = std::sqrt(x * x + z * z);
+  if (!(length > detail::kNormalizeEpsilon)) return Quat(1.0f, 0.0f, 0.0f, 0.0f);
+  const float fx = x / length;
+  const float fz = z / length;
+  // The larger half-angle part comes from the cosine, the other from the sine, as from a matrix.
+  float w, y;
+  if (fz >= 0.0f) {
+    w = std::sqrt(2.0f + 2.0f * fz) * 0.5f;
+    y = fx * 0.5f / w;
+  } else {
+    y = std::sqrt(2.0f - 2.0f * fz) * 0.5f;
+    w = fx * 0.5f / y;
+  }
+  const float scale = 1.0f / std::sqrt(w * w + y * y);
+  return Quat(w * scale, 0.0f, y * scale, 0.0f);
+}
+
+inline Quat levelSlerp(const Quat& a, const Quat& b, float t) {
+  t = clamp01(t);
+  float bw = b.w;
+  float by = b.y;
+  float cosine = a.w * bw + a.y * by;
+  if (cosine < 0.0f) {  // the shorter arc
+    bw = -bw;
+    by = -by;
+    cosine = -cosine;
+  }
+  float w, y;
+  if (cosine > 1.0f - std::numeric_limits<float>::epsilon()) {
+    w = glm::mix(a.w, bw, t);
+    y = glm::mix(a.y, by, t);
+  } else {
+    // Normalised at the end, so the division by the arc's sine is left out.
+    const float arc = std::acos(cosine);
+    const float fromA = std::sin((1.0f - t) * arc);
+    const float fromB = std::sin(t * arc);
+    w = fromA * a.w + fromB * bw;
+    y = fromA * a.y + fromB * by;
+  }
+  const float length = std::sqrt(w * w + y * y);
+  if (!(length > 0.0f)) return Quat(1.0f, 0.0f, 0.0f, 0.0f);
+  const float scale = 1.0f / length;
+  return Quat(w * scale, 0.0f, y * scale, 0.0f);
 }
 
 }  // namespace engine::MathUtil
