@@ -141,6 +141,10 @@ inline bool isLevelTurn(const Quat& q);
 inline Quat levelLookRotation(float x, float z);
 // slerp(a, b, t) for two level turns, t clamped to [0, 1]; the result is a level turn too.
 inline Quat levelSlerp(const Quat& a, const Quat& b, float t);
+// a * b and q * (0, 0, 1) for level turns: the same values as the general products (only a zero part
+// may differ in sign), from the w and y parts alone.
+inline Quat levelProduct(const Quat& a, const Quat& b);
+inline Vec3 levelForward(const Quat& q);
 // The angle in degrees of the rotation between a and b, [0, 180]; q and -q count as equal, and rotations
 // closer than about 0.16 degrees (dot above 1 - 1e-6) read as 0.
 float angle(const Quat& a, const Quat& b);
@@ -267,6 +271,14 @@ inline Quat levelSlerp(const Quat& a, const Quat& b, float t) {
   if (!(length > 0.0f)) return Quat(1.0f, 0.0f, 0.0f, 0.0f);
   const float scale = 1.0f / length;
   return Quat(w * scale, 0.0f, y * scale, 0.0f);
+}
+
+inline Quat levelProduct(const Quat& a, const Quat& b) {
+  return Quat(a.w * b.w - a.y * b.y, 0.0f, a.w * b.y + a.y * b.w, 0.0f);
+}
+
+inline Vec3 levelForward(const Quat& q) {
+  return Vec3(q.y * q.w * 2.0f, 0.0f, 1.0f - q.y * q.y * 2.0f);
 }
 
 }  // namespace engine::MathUtil

@@ -205,6 +205,17 @@ TEST(MathUtilQuat, LevelTurnsMatchTheGeneralLookAndBlend) {
         expectQuat(blend, slerp(a, b, t), 2e-6f);
         EXPECT_TRUE(isLevelTurn(blend));
       }
+  // The product and the forward give the general ones' values exactly (== takes -0 for 0).
+  for (const auto& y : yaws) {
+    const Quat a = euler(0, y[0], 0);
+    const Quat b = euler(0, y[1], 0);
+    const Quat product = levelProduct(a, b);
+    const Quat general = a * b;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(product[i], general[i]) << y[0] << " " << y[1] << " " << i;
+    const Vec3 forward = levelForward(a);
+    const Vec3 expected = a * Vec3(0, 0, 1);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(forward[i], expected[i]) << y[0] << " " << i;
+  }
   EXPECT_TRUE(isLevelTurn(Quat(-1.0f, -0.0f, 0.3f, 0.0f)));
   EXPECT_FALSE(isLevelTurn(euler(10, 30, 0)));
   EXPECT_FALSE(isLevelTurn(euler(0, 30, 5)));
