@@ -8,7 +8,9 @@
 // Every function is pure: no global state, no logging, the same inputs always give the same result.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -224,7 +226,8 @@ inline Quat slerp(const Quat& a, const Quat& b, float t) {
 }
 
 inline bool isLevelTurn(const Quat& q) {
-  return q.x == 0.0f && q.z == 0.0f;
+  // Both parts zero, of either sign, tested on the bits (no NaN handling needed: a NaN is not zero).
+  return ((std::bit_cast<std::uint32_t>(q.x) | std::bit_cast<std::uint32_t>(q.z)) & 0x7fffffffu) == 0;
 }
 
 inline Quat levelLookRotation(float x, float z) {

@@ -219,6 +219,7 @@ TEST(MathUtilQuat, LevelTurnsMatchTheGeneralLookAndBlend) {
   EXPECT_TRUE(isLevelTurn(Quat(-1.0f, -0.0f, 0.3f, 0.0f)));
   EXPECT_FALSE(isLevelTurn(euler(10, 30, 0)));
   EXPECT_FALSE(isLevelTurn(euler(0, 30, 5)));
+  EXPECT_FALSE(isLevelTurn(Quat(1.0f, std::nanf(""), 0.0f, 0.0f)));
 }
 
 TEST(MathUtilQuat, AngleBetweenRotations) {
