@@ -42,6 +42,11 @@ std::string replaceAll(std::string s, const std::string& from, const std::string
   return s;
 }
 
+// The rotated +z, from the w and y parts alone for a level turn (the same values).
+Vec3 forwardOf(const Quat& q) {
+  return MathUtil::isLevelTurn(q) ? MathUtil::levelForward(q) : q * Vec3(0.0f, 0.0f, 1.0f);
+}
+
 }  // namespace
 
 // ---- queries ----
@@ -144,6 +149,7 @@ struct SnakeController::RootPose {
       rotation = cache.rotation;
       toLocal = cache.toLocal;
       inverseRotation = cache.inverseRotation;
+      level = cache.level;
       return;
     }
     cache.rootId = id;
@@ -160,16 +166,23 @@ struct SnakeController::RootPose {
     }
     toLocal = cache.toLocal;
     inverseRotation = cache.inverseRotation;
+    cache.level = MathUtil::isLevelTurn(rotation) && MathUtil::isLevelTurn(inverseRotation);
+    level = cache.level;
   }
   // World pose of a direct child of the root, as Transform::position() and rotation() compute it
   // before their normalising (rotation) step.
   Vec3 position(const Transform* t) const { return Vec3(toWorld * glm::vec4(t->localPosition(), 1.0f)); }
-  Quat rotationOf(const Transform* t) const { return rotation * t->localRotation(); }
+  Quat rotationOf(const Transform* t) const { return turned(rotation, t->localRotation()); }
   // The local position Transform::setPosition would store.
   Vec3 localPoint(const Vec3& worldPos) const { return Vec3(toLocal * glm::vec4(worldPos, 1.0f)); }
   void set(Transform* t, const Vec3& worldPos, const Quat& worldRot) const {
-    t->setLocalPositionAndRotation(localPoint(worldPos), inverseRotation * worldRot);
+    t->setLocalPositionAndRotation(localPoint(worldPos), turned(inverseRotation, worldRot));
   }
+  // A level root turning a level rotation: the product from the w and y parts (the same values).
+  Quat turned(const Quat& by, const Quat& q) const {
+    return level && MathUtil::isLevelTurn(q) ? MathUtil::levelProduct(by, q) : by * q;
+  }
+  bool level = false;  // the root turns about the vertical alone
 };
 
 void SnakeController::MoveStep() {
@@ -188,7 +201,7 @@ void SnakeController::MoveStep() {
   }
   const Vec3 d(moveDirection.x, 0.0f, moveDirection.y);
   Transform* head = transform();
-  const Quat facing = MathUtil::lookRotation(d);
+  const Quat facing = MathUtil::levelLookRotation(d.x, d.z);
   const Transform* r = root();
   if (over || !r) {
     head->setRotation(facing);
@@ -297,10 +310,15 @@ bool SnakeController::moveDirectBody(const RootPose& pose) {
     Transform* t = partTransforms_[i];
     const Vec3 pos = pose.position(t);
     const Quat current = pose.rotationOf(t);
-    const Vec3 target =
-        i == 0 ? pose.position(head) : previousPos - previousRot * Vec3(0.0f, 0.0f, 1.0f) * spacing;
+    const Vec3 target = i == 0 ? pose.position(head) : previousPos - forwardOf(previousRot) * spacing;
     targetPositions[i] = target;
-    const Quat rot = MathUtil::slerp(current, MathUtil::lookRotation(target - pos), turn);
+    // On level ground a segment turns about the vertical alone, and the level forms of the look and
+    // the blend serve (the general ones handle a snake tipped off the level).
+    const Vec3 heading = target - pos;
+    const Quat rot =
+        heading.y == 0.0f && MathUtil::isLevelTurn(current)
+            ? MathUtil::levelSlerp(current, MathUtil::levelLookRotation(heading.x, heading.z), turn)
+            : MathUtil::slerp(current, MathUtil::lookRotation(heading), turn);
     pose.set(t, MathUtil::moveTowards(pos, target, reach), rot);
     previousPos = pos;
     previousRot = current;

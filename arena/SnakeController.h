@@ -36,6 +36,7 @@ struct SnakeRootInverse {
   engine::Mat4 toLocal{1.0f};
   engine::Quat inverseRotation{1.0f, 0.0f, 0.0f, 0.0f};
   bool valid = false;
+  bool level = false;  // both rotations turn about the vertical alone
   std::uint64_t rootId = 0;
   std::uint32_t rootVersion = 0;
 };

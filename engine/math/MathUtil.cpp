@@ -13,8 +13,6 @@
 namespace engine::MathUtil {
 namespace {
 
-// Below this length a vector has no usable direction.
-constexpr float kNormalizeEpsilon = 1e-5f;
 // Squared-length floor for angle and projection denominators.
 constexpr float kSqrEpsilon = 1e-15f;
 // Quaternions whose dot exceeds 1 - this are treated as the same rotation.
@@ -81,20 +79,10 @@ int exactFractionDigits(double v) {
 
 // ---- Scalars ------------------------------------------------------------------------------------------
 
-float clamp(float value, float min, float max) {
-  if (value < min) return min;
-  if (value > max) return max;
-  return value;
-}
-
 int clamp(int value, int min, int max) {
   if (value < min) return min;
   if (value > max) return max;
   return value;
-}
-
-float clamp01(float value) {
-  return clamp(value, 0.0f, 1.0f);
 }
 
 float lerp(float a, float b, float t) {
@@ -266,13 +254,6 @@ Vec2 lerp(const Vec2& a, const Vec2& b, float t) {
   return a + (b - a) * clamp01(t);
 }
 
-Vec3 moveTowards(const Vec3& current, const Vec3& target, float maxDistance) {
-  Vec3 to = target - current;
-  float sqrDist = glm::dot(to, to);
-  if (sqrDist == 0.0f || (maxDistance >= 0.0f && sqrDist <= maxDistance * maxDistance)) return target;
-  return current + to / std::sqrt(sqrDist) * maxDistance;
-}
-
 Vec2 moveTowards(const Vec2& current, const Vec2& target, float maxDistance) {
   Vec2 to = target - current;
   float sqrDist = glm::dot(to, to);
@@ -280,9 +261,6 @@ Vec2 moveTowards(const Vec2& current, const Vec2& target, float maxDistance) {
   return current + to / std::sqrt(sqrDist) * maxDistance;
 }
 
-float magnitude(const Vec3& v) {
-  return std::sqrt(glm::dot(v, v));
-}
 float magnitude(const Vec2& v) {
   return std::sqrt(glm::dot(v, v));
 }
@@ -299,14 +277,9 @@ float distance(const Vec2& a, const Vec2& b) {
   return magnitude(a - b);
 }
 
-Vec3 normalized(const Vec3& v) {
-  float mag = magnitude(v);
-  return mag > kNormalizeEpsilon ? v / mag : Vec3(0.0f);
-}
-
 Vec2 normalized(const Vec2& v) {
   float mag = magnitude(v);
-  return mag > kNormalizeEpsilon ? v / mag : Vec2(0.0f);
+  return mag > detail::kNormalizeEpsilon ? v / mag : Vec2(0.0f);
 }
 
 Vec3 clampMagnitude(const Vec3& v, float maxLength) {
@@ -409,19 +382,6 @@ Vec3 up(const Quat& q) {
   return q * Vec3(0.0f, 1.0f, 0.0f);
 }
 
-Quat lookRotation(const Vec3& forwardDir, const Vec3& upDir) {
-  Vec3 f = normalized(forwardDir);
-  if (f == Vec3(0.0f)) return Quat(1.0f, 0.0f, 0.0f, 0.0f);
-  Vec3 r = glm::cross(upDir, f);
-  if (glm::dot(r, r) < 1e-12f * std::max(1.0f, glm::dot(upDir, upDir))) {
-    return fromToRotation(Vec3(0.0f, 0.0f, 1.0f), f);
-  }
-  r = glm::normalize(r);
-  Vec3 u = glm::cross(f, r);
-  // The columns are the rotated x, y and z axes.
-  return glm::normalize(glm::quat_cast(glm::mat3(r, u, f)));
-}
-
 Quat fromToRotation(const Vec3& from, const Vec3& to) {
   Vec3 a = normalized(from);
   Vec3 b = normalized(to);
@@ -438,15 +398,6 @@ Quat fromToRotation(const Vec3& from, const Vec3& to) {
   // Half-way quaternion: (1 + cos, sin * axis) normalised is the rotation by the angle between a and b.
   Vec3 c = glm::cross(a, b);
   return glm::normalize(Quat(1.0f + d, c.x, c.y, c.z));
-}
-
-Quat slerp(const Quat& a, const Quat& b, float t) {
-  return slerpUnclamped(a, b, clamp01(t));
-}
-
-Quat slerpUnclamped(const Quat& a, const Quat& b, float t) {
-  // glm's slerp takes the shorter arc; its near-parallel branch is linear, hence the normalise.
-  return glm::normalize(glm::slerp(a, b, t));
 }
 
 Quat rotateTowards(const Quat& from, const Quat& to, float maxDegrees) {

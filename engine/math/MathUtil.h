@@ -7,6 +7,10 @@
 //
 // Every function is pure: no global state, no logging, the same inputs always give the same result.
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -21,9 +25,9 @@ inline constexpr float infinity = std::numeric_limits<float>::infinity();
 
 // ---- Scalars ------------------------------------------------------------------------------------------
 
-float clamp(float value, float min, float max);
+inline float clamp(float value, float min, float max);
 int clamp(int value, int min, int max);
-float clamp01(float value);
+inline float clamp01(float value);
 // a + (b - a) * t with t clamped to [0, 1].
 float lerp(float a, float b, float t);
 float lerpUnclamped(float a, float b, float t);
@@ -77,16 +81,16 @@ Vec3 lerp(const Vec3& a, const Vec3& b, float t);
 Vec3 lerpUnclamped(const Vec3& a, const Vec3& b, float t);
 Vec2 lerp(const Vec2& a, const Vec2& b, float t);
 // Moves current toward target by at most maxDistance; never passes it.
-Vec3 moveTowards(const Vec3& current, const Vec3& target, float maxDistance);
+inline Vec3 moveTowards(const Vec3& current, const Vec3& target, float maxDistance);
 Vec2 moveTowards(const Vec2& current, const Vec2& target, float maxDistance);
-float magnitude(const Vec3& v);
+inline float magnitude(const Vec3& v);
 float magnitude(const Vec2& v);
 float sqrMagnitude(const Vec3& v);
 float sqrMagnitude(const Vec2& v);
 float distance(const Vec3& a, const Vec3& b);
 float distance(const Vec2& a, const Vec2& b);
 // The unit vector along v, or zero when |v| <= 1e-5.
-Vec3 normalized(const Vec3& v);
+inline Vec3 normalized(const Vec3& v);
 Vec2 normalized(const Vec2& v);
 // v shortened to maxLength when longer; otherwise unchanged.
 Vec3 clampMagnitude(const Vec3& v, float maxLength);
@@ -122,14 +126,27 @@ Vec3 up(const Quat& q);
 // The rotation whose forward is along `forward` and whose up is as close to `up` as possible. Identity for
 // a zero forward. When forward is parallel to up (or up is zero), the shortest turn from +z to forward is
 // used, so looking straight up is a pitch of 270.
-Quat lookRotation(const Vec3& forward, const Vec3& up = Vec3(0.0f, 1.0f, 0.0f));
+inline Quat lookRotation(const Vec3& forward, const Vec3& up = Vec3(0.0f, 1.0f, 0.0f));
 // The shortest rotation taking direction `from` to direction `to`; identity when either is zero.
 Quat fromToRotation(const Vec3& from, const Vec3& to);
 // Spherical interpolation along the shorter arc; t clamped to [0, 1]. The result is normalised.
-Quat slerp(const Quat& a, const Quat& b, float t);
-Quat slerpUnclamped(const Quat& a, const Quat& b, float t);
+inline Quat slerp(const Quat& a, const Quat& b, float t);
+inline Quat slerpUnclamped(const Quat& a, const Quat& b, float t);
 // Turns from toward to by at most maxDegrees; lands exactly on `to` when within reach.
 Quat rotateTowards(const Quat& from, const Quat& to, float maxDegrees);
+// Turns about the vertical axis alone, quaternions (w, 0, y, 0), as things moving on level ground
+// have. For them the look and the blend need neither a rotation matrix nor the x and z parts; they give
+// lookRotation's and slerp's rotations up to float rounding.
+// True when q has no x or z part (a zero of either sign).
+inline bool isLevelTurn(const Quat& q);
+// lookRotation((x, 0, z)): the turn whose forward is that level heading; identity for a (nearly) zero one.
+inline Quat levelLookRotation(float x, float z);
+// slerp(a, b, t) for two level turns, t clamped to [0, 1]; the result is a level turn too.
+inline Quat levelSlerp(const Quat& a, const Quat& b, float t);
+// a * b and q * (0, 0, 1) for level turns: the same values as the general products (only a zero part
+// may differ in sign), from the w and y parts alone.
+inline Quat levelProduct(const Quat& a, const Quat& b);
+inline Vec3 levelForward(const Quat& q);
 // The angle in degrees of the rotation between a and b, [0, 180]; q and -q count as equal, and rotations
 // closer than about 0.16 degrees (dot above 1 - 1e-6) read as 0.
 float angle(const Quat& a, const Quat& b);
@@ -151,5 +168,120 @@ std::string formatShortest(float v);
 std::string formatPadded(int v, int width);
 // v formatted with formatFixed(v, decimals) and read back as a float: the value a label would show.
 float roundToDecimals(float v, int decimals);
+
+// ---- Inline definitions -------------------------------------------------------------------------------
+// The helpers every moving snake segment calls each step, in the header so the calls cost nothing.
+
+namespace detail {
+// Below this length a vector has no usable direction.
+inline constexpr float kNormalizeEpsilon = 1e-5f;
+}  // namespace detail
+
+inline float clamp(float value, float min, float max) {
+  if (value < min) return min;
+  if (value > max) return max;
+  return value;
+}
+
+inline float clamp01(float value) {
+  return clamp(value, 0.0f, 1.0f);
+}
+
+inline float magnitude(const Vec3& v) {
+  return std::sqrt(glm::dot(v, v));
+}
+
+inline Vec3 normalized(const Vec3& v) {
+  float mag = magnitude(v);
+  return mag > detail::kNormalizeEpsilon ? v / mag : Vec3(0.0f);
+}
+
+inline Vec3 moveTowards(const Vec3& current, const Vec3& target, float maxDistance) {
+  Vec3 to = target - current;
+  float sqrDist = glm::dot(to, to);
+  if (sqrDist == 0.0f || (maxDistance >= 0.0f && sqrDist <= maxDistance * maxDistance)) return target;
+  return current + to / std::sqrt(sqrDist) * maxDistance;
+}
+
+inline Quat lookRotation(const Vec3& forwardDir, const Vec3& upDir) {
+  Vec3 f = normalized(forwardDir);
+  if (f == Vec3(0.0f)) return Quat(1.0f, 0.0f, 0.0f, 0.0f);
+  Vec3 r = glm::cross(upDir, f);
+  if (glm::dot(r, r) < 1e-12f * std::max(1.0f, glm::dot(upDir, upDir))) {
+    return fromToRotation(Vec3(0.0f, 0.0f, 1.0f), f);
+  }
+  r = glm::normalize(r);
+  Vec3 u = glm::cross(f, r);
+  // The columns are the rotated x, y and z axes.
+  return glm::normalize(glm::quat_cast(glm::mat3(r, u, f)));
+}
+
+inline Quat slerpUnclamped(const Quat& a, const Quat& b, float t) {
+  // glm's slerp takes the shorter arc; its near-parallel branch is linear, hence the normalise.
+  return glm::normalize(glm::slerp(a, b, t));
+}
+
+inline Quat slerp(const Quat& a, const Quat& b, float t) {
+  return slerpUnclamped(a, b, clamp01(t));
+}
+
+inline bool isLevelTurn(const Quat& q) {
+  // Both parts zero, of either sign, tested on the bits (no NaN handling needed: a NaN is not zero).
+  return ((std::bit_cast<std::uint32_t>(q.x) | std::bit_cast<std::uint32_t>(q.z)) & 0x7fffffffu) == 0;
+}
+
+inline Quat levelLookRotation(float x, float z) {
+  const float length = std::sqrt(x * x + z * z);
+  if (!(length > detail::kNormalizeEpsilon)) return Quat(1.0f, 0.0f, 0.0f, 0.0f);
+  const float fx = x / length;
+  const float fz = z / length;
+  // The larger half-angle part comes from the cosine, the other from the sine, as from a matrix.
+  float w, y;
+  if (fz >= 0.0f) {
+    w = std::sqrt(2.0f + 2.0f * fz) * 0.5f;
+    y = fx * 0.5f / w;
+  } else {
+    y = std::sqrt(2.0f - 2.0f * fz) * 0.5f;
+    w = fx * 0.5f / y;
+  }
+  const float scale = 1.0f / std::sqrt(w * w + y * y);
+  return Quat(w * scale, 0.0f, y * scale, 0.0f);
+}
+
+inline Quat levelSlerp(const Quat& a, const Quat& b, float t) {
+  t = clamp01(t);
+  float bw = b.w;
+  float by = b.y;
+  float cosine = a.w * bw + a.y * by;
+  if (cosine < 0.0f) {  // the shorter arc
+    bw = -bw;
+    by = -by;
+    cosine = -cosine;
+  }
+  float w, y;
+  if (cosine > 1.0f - std::numeric_limits<float>::epsilon()) {
+    w = glm::mix(a.w, bw, t);
+    y = glm::mix(a.y, by, t);
+  } else {
+    // Normalised at the end, so the division by the arc's sine is left out.
+    const float arc = std::acos(cosine);
+    const float fromA = std::sin((1.0f - t) * arc);
+    const float fromB = std::sin(t * arc);
+    w = fromA * a.w + fromB * bw;
+    y = fromA * a.y + fromB * by;
+  }
+  const float length = std::sqrt(w * w + y * y);
+  if (!(length > 0.0f)) return Quat(1.0f, 0.0f, 0.0f, 0.0f);
+  const float scale = 1.0f / length;
+  return Quat(w * scale, 0.0f, y * scale, 0.0f);
+}
+
+inline Quat levelProduct(const Quat& a, const Quat& b) {
+  return Quat(a.w * b.w - a.y * b.y, 0.0f, a.w * b.y + a.y * b.w, 0.0f);
+}
+
+inline Vec3 levelForward(const Quat& q) {
+  return Vec3(q.y * q.w * 2.0f, 0.0f, 1.0f - q.y * q.y * 2.0f);
+}
 
 }  // namespace engine::MathUtil

@@ -176,6 +176,52 @@ TEST(MathUtilQuat, SlerpClampsAndTakesTheShortArc) {
   EXPECT_NEAR(glm::length(slerp(a, euler(0, 0.01f, 0), 0.5f)), 1.0f, 1e-6f);
 }
 
+void expectQuat(const Quat& actual, const Quat& expected, float tolerance) {
+  EXPECT_NEAR(actual.w, expected.w, tolerance) << "w";
+  EXPECT_NEAR(actual.x, expected.x, tolerance) << "x";
+  EXPECT_NEAR(actual.y, expected.y, tolerance) << "y";
+  EXPECT_NEAR(actual.z, expected.z, tolerance) << "z";
+}
+
+TEST(MathUtilQuat, LevelTurnsMatchTheGeneralLookAndBlend) {
+  // Headings all round, straight back, on the boundary between the two half-angle forms, tiny and zero.
+  const Vec2 headings[] = {{0, 1},      {0, -1},     {1, 0},         {-1, 0}, {3, 4},         {-0.2f, -7},
+                           {5, -0.01f}, {-2, 1e-4f}, {1e-6f, 1e-6f}, {0, 0},  {-3e-3f, 2e-3f}};
+  for (const Vec2& h : headings) {
+    const Quat look = levelLookRotation(h.x, h.y);
+    expectQuat(look, lookRotation(Vec3(h.x, 0.0f, h.y)), 1e-6f);
+    EXPECT_TRUE(isLevelTurn(look)) << h.x << " " << h.y;
+  }
+  // Pairs of yaws: apart either way, the long way round (the short arc wins), nearly and exactly the
+  // same, half a turn apart; and q against -q. t past either end is clamped.
+  const float yaws[][2] = {{0, 90}, {80, -30}, {170, -170}, {10, 10.001f}, {45, 45}, {0, 180}, {-120, 300}};
+  const float ts[] = {-0.5f, 0.0f, 0.15f, 0.5f, 0.9f, 1.0f, 2.0f};
+  for (const auto& y : yaws)
+    for (float t : ts)
+      for (float sign : {1.0f, -1.0f}) {
+        const Quat a = euler(0, y[0], 0);
+        const Quat b = euler(0, y[1], 0) * sign;
+        const Quat blend = levelSlerp(a, b, t);
+        expectQuat(blend, slerp(a, b, t), 2e-6f);
+        EXPECT_TRUE(isLevelTurn(blend));
+      }
+  // The product and the forward give the general ones' values exactly (== takes -0 for 0).
+  for (const auto& y : yaws) {
+    const Quat a = euler(0, y[0], 0);
+    const Quat b = euler(0, y[1], 0);
+    const Quat product = levelProduct(a, b);
+    const Quat general = a * b;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(product[i], general[i]) << y[0] << " " << y[1] << " " << i;
+    const Vec3 forward = levelForward(a);
+    const Vec3 expected = a * Vec3(0, 0, 1);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(forward[i], expected[i]) << y[0] << " " << i;
+  }
+  EXPECT_TRUE(isLevelTurn(Quat(-1.0f, -0.0f, 0.3f, 0.0f)));
+  EXPECT_FALSE(isLevelTurn(euler(10, 30, 0)));
+  EXPECT_FALSE(isLevelTurn(euler(0, 30, 5)));
+  EXPECT_FALSE(isLevelTurn(Quat(1.0f, std::nanf(""), 0.0f, 0.0f)));
+}
+
 TEST(MathUtilQuat, AngleBetweenRotations) {
   EXPECT_NEAR(angle(euler(0, 0, 0), euler(0, 90, 0)), 90.0f, 1e-3f);
   EXPECT_NEAR(angle(euler(0, 10, 0), euler(0, 350, 0)), 20.0f, 1e-3f);
