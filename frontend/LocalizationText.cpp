@@ -39,9 +39,13 @@ void LocalizationText::update() {
 void LocalizationText::apply() {
   engine::ui::Text* label = label_.get();
   if (!label) return;
-  std::string value = LocalizationManager::GetInstance().labelText(key);
+  const LocalizationManager& m = LocalizationManager::GetInstance();
+  if (appliedRevision_ == m.revision() && appliedKey_ == key && label->text() == written_) return;
+  std::string value = m.labelText(key);
   if (label->text() != value) label->setText(value);
   written_ = std::move(value);
+  appliedKey_ = key;
+  appliedRevision_ = m.revision();
 }
 
 namespace {
