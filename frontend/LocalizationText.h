@@ -37,7 +37,7 @@ class LocalizationText : public engine::Component {
   static void sweepAfterStart();
 
  private:
-  void apply();
+  void apply(engine::ui::Text& label);
   engine::Handle<engine::ui::Text> label_;
   std::string written_;    // what this component last put on the label
   bool released_ = false;  // the owning code wrote a text that is no key
