@@ -148,6 +148,7 @@ void buildCityScene() {
   });
   frontend::BoardMenuWidgets board = frontend::buildBoardMenu(menus);
   match->board = board.board;
+  board.board->match = engine::Handle<engine::Component>(match);
   match->doubelCoinsButton = board.doubelCoinsButton->gameObject();
   board.doubelCoinsButton->onClick.add([matchRef] {
     if (city::GameMenu* m = matchRef.get()) m->GameOverVideoReward();

@@ -80,7 +80,9 @@ void CityUpgrades::fixedUpdate() {
   if (!h || h->isDead) return;
   const city::GameMenu* match = city::GameMenu::Instance;
   if (!match || !match->isStartGame || match->isGameDone) return;
-  const float reachFactor = Upgrades::bonus(GoodsName::Magnet);
+  // The level is the one bought before the match: read once, at the match's first step.
+  if (magnetReach_ < 0.0f) magnetReach_ = std::max(0.0f, Upgrades::bonus(GoodsName::Magnet));
+  const float reachFactor = magnetReach_;
   if (reachFactor <= 0.0f) return;
   const float radius = h->triggerRadius() * h->transform()->localScale().x;
   const float reach = radius * (1.0f + reachFactor);

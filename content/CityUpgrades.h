@@ -37,6 +37,7 @@ class CityUpgrades : public engine::Component, public city::MatchSettings {
   bool applied_ = false;
   bool wasDead_ = false;
   float safeUntil_ = -1.0f;
+  float magnetReach_ = -1.0f;  // the magnet's reach factor for this match; below 0 until read
 };
 
 }  // namespace content

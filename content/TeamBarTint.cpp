@@ -1,11 +1,14 @@
 #include "content/TeamBarTint.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 
 namespace content {
 
 void TeamBarTint::lateUpdate() {
+  // The colours are only drawn.
+  if (!engine::ui::EventSystem::viewsDrawn()) return;
   engine::ui::Slider* s = slider.get();
   if (!s) return;
   if (engine::ui::Image* a = team1.get())

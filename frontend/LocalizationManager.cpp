@@ -51,6 +51,7 @@ void LocalizationManager::reset() {
 
 void LocalizationManager::setLang(const std::string& lan) {
   language_ = lan;
+  revision_ = nextRevision_++;
   engine::SettingsStore::current().setString(SaveKeys::kLang, lan);
 }
 
@@ -67,6 +68,7 @@ std::string LocalizationManager::labelText(const std::string& key) const {
 }
 
 std::vector<std::string> LocalizationManager::load(std::string_view text, const std::string& source) {
+  revision_ = nextRevision_++;
   dic1.clear();
   dic2.clear();
   std::unordered_map<std::string, std::size_t> firstLine;
@@ -122,6 +124,7 @@ void LocalizationManager::readFile() {
   const auto path = engine::DataFolders::resourcePath(kResourceName);
   std::ifstream in;
   if (path) in.open(*path, std::ios::binary);
+  revision_ = nextRevision_++;
   if (!in) {
     fileLoaded_ = false;
     Log::warning(std::string("localization: the language file ") + kResourceName +

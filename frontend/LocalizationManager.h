@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,10 @@ class LocalizationManager {
   bool hasKey(const std::string& key) const { return dic1.count(key) != 0; }
   // False when the language file was missing or unreadable.
   bool fileLoaded() const { return fileLoaded_; }
+  // Moves on whenever what labelText gives may have changed (a language taken, a file loaded, a new
+  // manager), so a label can keep its text while the number stays the same. Writes made straight
+  // into the tables do not move it.
+  std::uint64_t revision() const { return revision_; }
 
   // Replaces both tables with the lines of a language file's text; problems are logged under the
   // source name and returned, one per bad line ("My/lang line 3: ...").
@@ -54,6 +59,9 @@ class LocalizationManager {
 
   std::string language_ = kChinese;
   bool fileLoaded_ = false;
+  // Counted across managers, so that one made after a reset never repeats an earlier number.
+  static inline std::uint64_t nextRevision_ = 1;
+  std::uint64_t revision_ = nextRevision_++;
 };
 
 }  // namespace frontend

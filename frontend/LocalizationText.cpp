@@ -25,7 +25,7 @@ void LocalizationText::onEnable() {
 }
 
 void LocalizationText::update() {
-  engine::ui::Text* label = label_.get();
+  engine::ui::Text* label = label_.peek();
   if (!label) return;
   if (followWrites && label->text() != written_) {
     written_ = label->text();
@@ -33,15 +33,17 @@ void LocalizationText::update() {
     if (released_) return;
     key = written_;
   }
-  if (!released_) apply();
+  if (!released_) apply(*label);
 }
 
-void LocalizationText::apply() {
-  engine::ui::Text* label = label_.get();
-  if (!label) return;
-  std::string value = LocalizationManager::GetInstance().labelText(key);
-  if (label->text() != value) label->setText(value);
+void LocalizationText::apply(engine::ui::Text& label) {
+  const LocalizationManager& m = LocalizationManager::GetInstance();
+  if (appliedRevision_ == m.revision() && appliedKey_ == key && label.text() == written_) return;
+  std::string value = m.labelText(key);
+  if (label.text() != value) label.setText(value);
   written_ = std::move(value);
+  appliedKey_ = key;
+  appliedRevision_ = m.revision();
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -36,10 +37,14 @@ class LocalizationText : public engine::Component {
   static void sweepAfterStart();
 
  private:
-  void apply();
+  void apply(engine::ui::Text& label);
   engine::Handle<engine::ui::Text> label_;
   std::string written_;    // what this component last put on the label
   bool released_ = false;  // the owning code wrote a text that is no key
+  // The key and table revision written_ was looked up for: while both hold and the label still
+  // shows written_, applying again would change nothing.
+  std::string appliedKey_;
+  std::uint64_t appliedRevision_ = 0;
 };
 
 }  // namespace frontend

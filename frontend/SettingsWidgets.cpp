@@ -58,47 +58,57 @@ bool inside(const std::vector<Vec2>& poly, float x, float y) {
   return in;
 }
 
-// White pictures (tinted by the image colour), painted once per engine: a five-pointed star and a
-// coin with a rim. Four samples per pixel smooth the edges.
+// White pictures (tinted by the image colour), registered once per engine and painted when first
+// drawn: a five-pointed star and a coin with a rim. Four samples per pixel smooth the edges.
+template <class Coverage>
+std::vector<std::uint8_t> paintSprite(int n, Coverage coverage) {
+  std::vector<std::uint8_t> px(static_cast<std::size_t>(n) * static_cast<std::size_t>(n) * 4, 255);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      float a = 0.0f, shade = 0.0f;
+      for (int s = 0; s < 4; ++s) {
+        const auto [c, l] = coverage(x + 0.25f + 0.5f * (s % 2), y + 0.25f + 0.5f * (s / 2));
+        a += c;
+        shade += l;
+      }
+      std::uint8_t* p = &px[(static_cast<std::size_t>(y) * static_cast<std::size_t>(n) + x) * 4];
+      const auto v = static_cast<std::uint8_t>(255.0f * (a > 0.0f ? shade / a : 1.0f));
+      p[0] = p[1] = p[2] = v;
+      p[3] = static_cast<std::uint8_t>(255.0f * a / 4.0f);
+    }
+  return px;
+}
+
 void ensureSprites() {
   auto& library = engine::Engine::current().system<engine::TextureLibrary>();
   if (library.contains(kStarSprite)) return;
   constexpr int kN = 96;
-  std::vector<Vec2> star;
-  for (int k = 0; k < 10; ++k) {
-    const float a = -1.5707963f + static_cast<float>(k) * 0.6283185f;
-    const float r = (k % 2 == 0) ? 46.0f : 19.0f;
-    star.emplace_back(48.0f + r * std::cos(a), 50.0f + r * std::sin(a));
-  }
-  auto paint = [&](auto coverage) {
-    std::vector<std::uint8_t> px(static_cast<std::size_t>(kN) * kN * 4, 255);
-    for (int y = 0; y < kN; ++y)
-      for (int x = 0; x < kN; ++x) {
-        float a = 0.0f, shade = 0.0f;
-        for (int s = 0; s < 4; ++s) {
-          const auto [c, l] = coverage(x + 0.25f + 0.5f * (s % 2), y + 0.25f + 0.5f * (s / 2));
-          a += c;
-          shade += l;
+  library.addPainted(
+      kStarSprite, kN, kN,
+      [] {
+        std::vector<Vec2> star;
+        for (int k = 0; k < 10; ++k) {
+          const float a = -1.5707963f + static_cast<float>(k) * 0.6283185f;
+          const float r = (k % 2 == 0) ? 46.0f : 19.0f;
+          star.emplace_back(48.0f + r * std::cos(a), 50.0f + r * std::sin(a));
         }
-        std::uint8_t* p = &px[(static_cast<std::size_t>(y) * kN + x) * 4];
-        const auto v = static_cast<std::uint8_t>(255.0f * (a > 0.0f ? shade / a : 1.0f));
-        p[0] = p[1] = p[2] = v;
-        p[3] = static_cast<std::uint8_t>(255.0f * a / 4.0f);
-      }
-    return px;
-  };
-  library.add(kStarSprite, kN, kN, paint([&](float x, float y) {
-                return std::pair<float, float>{inside(star, x, y) ? 1.0f : 0.0f, 1.0f};
-              }),
-              false);
-  library.add(kCoinSprite, kN, kN, paint([](float x, float y) {
-                const float d = std::hypot(x - 48.0f, y - 48.0f);
-                if (d > 44.0f) return std::pair<float, float>{0.0f, 0.0f};
-                // A darker rim and a darker inner ring read as a coin at any size.
-                const bool rim = d > 37.0f || (d > 25.0f && d < 29.0f);
-                return std::pair<float, float>{1.0f, rim ? 0.78f : 1.0f};
-              }),
-              false);
+        return paintSprite(kN, [&](float x, float y) {
+          return std::pair<float, float>{inside(star, x, y) ? 1.0f : 0.0f, 1.0f};
+        });
+      },
+      false);
+  library.addPainted(
+      kCoinSprite, kN, kN,
+      [] {
+        return paintSprite(kN, [](float x, float y) {
+          const float d = std::hypot(x - 48.0f, y - 48.0f);
+          if (d > 44.0f) return std::pair<float, float>{0.0f, 0.0f};
+          // A darker rim and a darker inner ring read as a coin at any size.
+          const bool rim = d > 37.0f || (d > 25.0f && d < 29.0f);
+          return std::pair<float, float>{1.0f, rim ? 0.78f : 1.0f};
+        });
+      },
+      false);
 }
 
 ui::Button* button(Transform* parent, const std::string& name, const Placement& p, const std::string& label,

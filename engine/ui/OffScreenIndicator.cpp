@@ -55,10 +55,15 @@ void OffScreenIndicator::addKeepClear(RectTransform* widget) {
 
 std::vector<Rect> OffScreenIndicator::keepClearRects() const {
   std::vector<Rect> out;
+  collectKeepClear(out);
+  return out;
+}
+
+void OffScreenIndicator::collectKeepClear(std::vector<Rect>& out) const {
+  out.clear();
   for (const Handle<RectTransform>& h : keepClear_)
     if (RectTransform* rt = h.get(); rt && rt->gameObject()->activeInHierarchy())
       out.push_back(rt->screenRect());
-  return out;
 }
 
 void OffScreenIndicator::onEnable() {
@@ -70,10 +75,11 @@ void OffScreenIndicator::onDisable() {
 }
 
 void OffScreenIndicator::refresh() {
-  Projection proj = projection_;
-  if (!proj)
-    if (UICamera* cam = UICamera::find(); cam && cam->hasProjection())
-      proj = [cam](const Vec3& w) { return *cam->worldToViewport(w); };
+  // This overlay's own projection, else the UICamera's (looked up once for all the targets).
+  const Projection* own = projection_ ? &projection_ : nullptr;
+  UICamera* cam = own ? nullptr : UICamera::find();
+  if (cam && !cam->hasProjection()) cam = nullptr;
+  const bool proj = own || cam;
   if (placing_) {
     // The last refresh's arrows are placed only if this one leaves a position as it was: no
     // projection now, or a target that has gone inactive since.
@@ -101,7 +107,8 @@ void OffScreenIndicator::refresh() {
                     ? styleColors_[static_cast<std::size_t>(ind.style)]
                     : Color::white;
     if (!ind.visible) continue;
-    compute(ind, proj(g->transform()->position()), screen);
+    const Vec3 world = g->transform()->position();
+    compute(ind, own ? (*own)(world) : *cam->worldToViewport(world), screen);
   }
   arrows_.clear();
   wanted_.clear();
@@ -113,13 +120,18 @@ void OffScreenIndicator::refresh() {
   if (arrows_.empty()) return;
   const Vec2 inset = glm::min(Vec2(edgeMargin_), screen * 0.5f);
   frame_ = Rect::fromMinMax(inset, screen - inset);
-  clear_ = keepClearRects();
+  // The keep-clear areas only steer where arrows are drawn: without drawn views they are looked up
+  // when the arrows are read.
+  clearPending_ = !EventSystem::viewsDrawn();
+  if (!clearPending_) collectKeepClear(clear_);
   placedSize_ = arrowSize_;
   placing_ = true;
 }
 
 void OffScreenIndicator::place() const {
   placing_ = false;
+  if (clearPending_) collectKeepClear(clear_);
+  clearPending_ = false;
   const std::vector<Vec2> placed = ArrowLayout::place(wanted_, frame_, clear_, placedSize_);
   for (std::size_t i = 0; i < arrows_.size(); ++i) indicators_[arrows_[i]].position = placed[i];
 }

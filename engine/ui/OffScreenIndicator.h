@@ -79,8 +79,10 @@ class OffScreenIndicator : public Component, public EventSystem::Refresher {
 
  private:
   void compute(Indicator& ind, const Vec3& viewport, Vec2 screen) const;
-  // Moves the arrows apart as the last refresh saw them (its frame and keep-clear areas). Done when
-  // the arrows are first read, not at every refresh: a run that draws nothing never reads them.
+  void collectKeepClear(std::vector<Rect>& out) const;
+  // Moves the arrows apart as the last refresh saw them (its frame and keep-clear areas; without
+  // drawn views, the keep-clear areas as they are at the read). Done when the arrows are first read,
+  // not at every refresh: a run that draws nothing never reads them.
   void place() const;
 
   mutable std::vector<Indicator> indicators_;
@@ -89,6 +91,7 @@ class OffScreenIndicator : public Component, public EventSystem::Refresher {
   mutable std::vector<Vec2> wanted_;
   Rect frame_;
   mutable std::vector<Rect> clear_;
+  mutable bool clearPending_ = false;  // clear_ is still to be looked up (no drawn views)
   float placedSize_ = 0.0f;
   Projection projection_;
   float edgeMargin_ = 40.0f;

@@ -27,11 +27,17 @@ void RectTransform::updateLayout() {
 // One walk up to the canvas: each level hands its rectangle down, so a widget d levels deep costs d
 // steps, not the d * d of asking every parent for its rectangle afresh.
 Rect RectTransform::syncChain() {
-  // Nothing the walk reads has changed: every setting change bumps the epoch, every move at or above
-  // this widget bumps its Transform's version, and the canvas follows the screen.
-  const Vec2 screen = Screen::size();
-  if (syncEpoch_ == layoutEpoch_ && syncVersion_ == transform()->version() && syncScreen_ == screen)
+  return syncChain(Screen::size());
+}
+
+Rect RectTransform::syncChain(Vec2 screen) {
+  // Nothing the walk reads has changed: a widget or canvas made or removed bumps the epoch, every
+  // setting change or move at or above this widget bumps its Transform's version, and the canvas
+  // follows the screen.
+  const Transform* self = transform();
+  if (syncEpoch_ == layoutEpoch_ && syncVersion_ == self->version() && syncScreen_ == screen)
     return syncRect_;
+  cornersFresh_ = false;
   RectTransform* p = parentRect();
   Rect r;
   if (!p) {
@@ -39,12 +45,12 @@ Rect RectTransform::syncChain() {
     synced_ = false;
     r = rectOfSize(sizeDelta_);
   } else {
-    const Rect pr = p->syncChain();
+    const Rect pr = p->syncChain(screen);
     syncPosition(p, pr);
     r = rectOfSize(sizeDelta_ + pr.size() * (anchorMax_ - anchorMin_));
   }
   syncEpoch_ = layoutEpoch_;
-  syncVersion_ = transform()->version();
+  syncVersion_ = self->version();
   syncScreen_ = screen;
   syncRect_ = r;
   return r;
@@ -79,54 +85,65 @@ Vec2 RectTransform::anchoredPosition() {
   return anchoredPosition_;
 }
 
+namespace {
+
+// Writes a setting; whether it changed (a NaN always counts as a change).
+bool assign(Vec2& field, Vec2 v) {
+  const bool changed = !(field == v);
+  field = v;
+  return changed;
+}
+
+}  // namespace
+
+void RectTransform::editEnd(bool changed) {
+  if (changed) {
+    Transform* t = transform();
+    t->setLocalPosition(t->localPosition());
+  }
+  updateLayout();
+}
+
 void RectTransform::setAnchorMin(Vec2 v) {
   editBegin();
-  anchorMin_ = v;
-  editEnd();
+  editEnd(assign(anchorMin_, v));
 }
 void RectTransform::setAnchorMax(Vec2 v) {
   editBegin();
-  anchorMax_ = v;
-  editEnd();
+  editEnd(assign(anchorMax_, v));
 }
 void RectTransform::setAnchors(Vec2 min, Vec2 max) {
   editBegin();
-  anchorMin_ = min;
-  anchorMax_ = max;
-  editEnd();
+  const bool changed = assign(anchorMin_, min);
+  editEnd(assign(anchorMax_, max) || changed);
 }
 void RectTransform::setPivot(Vec2 v) {
   editBegin();
-  pivot_ = v;
-  editEnd();
+  editEnd(assign(pivot_, v));
 }
 void RectTransform::setSizeDelta(Vec2 v) {
   editBegin();
-  sizeDelta_ = v;
-  editEnd();
+  editEnd(assign(sizeDelta_, v));
 }
 void RectTransform::setAnchoredPosition(Vec2 v) {
   editBegin();
-  anchoredPosition_ = v;
-  editEnd();
+  editEnd(assign(anchoredPosition_, v));
 }
 
 void RectTransform::setSize(Vec2 size) {
   editBegin();
   RectTransform* p = parentRect();
   const Vec2 span = p ? p->rect().size() * (anchorMax_ - anchorMin_) : Vec2(0.0f);
-  sizeDelta_ = size - span;
-  editEnd();
+  editEnd(assign(sizeDelta_, size - span));
 }
 
 void RectTransform::set(Vec2 amin, Vec2 amax, Vec2 piv, Vec2 size, Vec2 pos) {
   editBegin();
-  anchorMin_ = amin;
-  anchorMax_ = amax;
-  pivot_ = piv;
-  sizeDelta_ = size;
-  anchoredPosition_ = pos;
-  editEnd();
+  bool changed = assign(anchorMin_, amin);
+  changed = assign(anchorMax_, amax) || changed;
+  changed = assign(pivot_, piv) || changed;
+  changed = assign(sizeDelta_, size) || changed;
+  editEnd(assign(anchoredPosition_, pos) || changed);
 }
 
 Rect RectTransform::rect() {
@@ -142,11 +159,16 @@ Rect RectTransform::rect() {
 }
 
 std::array<Vec3, 4> RectTransform::worldCorners() {
+  // The corners follow the rectangle and the world matrix, both of which only change with what makes
+  // the walk run again.
   const Rect r = syncChain();
+  if (cornersFresh_) return corners_;
   const Mat4 m = transform()->localToWorldMatrix();
   auto w = [&](float x, float y) { return Vec3(m * Vec4(x, y, 0.0f, 1.0f)); };
   const Vec2 lo = r.min(), hi = r.max();
-  return {w(lo.x, lo.y), w(lo.x, hi.y), w(hi.x, hi.y), w(hi.x, lo.y)};
+  corners_ = {w(lo.x, lo.y), w(lo.x, hi.y), w(hi.x, hi.y), w(hi.x, lo.y)};
+  cornersFresh_ = true;
+  return corners_;
 }
 
 Rect RectTransform::screenRect() {

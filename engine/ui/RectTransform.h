@@ -22,13 +22,15 @@ namespace engine::ui {
 //
 // Every read is computed from the current state on demand (a walk up to the canvas), so results are
 // right immediately after any change, including a screen resize. A walk whose inputs have not changed
-// since the last one (no layout setting anywhere, no move at or above the widget, the same screen)
-// gives the last result without walking.
+// since the last one (no layout setting at or above the widget, no move at or above it, no widget or
+// canvas made or removed, the same screen) gives the last result without walking.
 class RectTransform : public Component {
  public:
   RectTransform() { layoutChanged(); }
   ~RectTransform() override { layoutChanged(); }
-  // Any change of a layout setting anywhere (widgets, canvases) calls this: cached walks are redone.
+  // A change that may reach any widget (a widget or canvas made or removed, a canvas's scaling)
+  // calls this: every cached walk is redone. A widget's own settings only redo the walks at and
+  // below it.
   static void layoutChanged() { ++layoutEpoch_; }
   void onDestroy() override { layoutChanged(); }
 
@@ -75,13 +77,13 @@ class RectTransform : public Component {
   friend class Canvas;
   // Brings the chain up to the canvas in step and gives this rectangle (as rect() does).
   Rect syncChain();
+  Rect syncChain(Vec2 screen);
   Rect rectOfSize(Vec2 size) const;
   void syncPosition(RectTransform* parent, const Rect& parentArea);
   void editBegin() { updateLayout(); }
-  void editEnd() {
-    layoutChanged();
-    updateLayout();
-  }
+  // A setting changed (or was written again unchanged): a change redoes the walks of this widget and
+  // of those under it, which a move of its Transform announces to them.
+  void editEnd(bool changed);
 
   static inline std::uint64_t layoutEpoch_ = 1;
   // The last walk's result and what it was made from.
@@ -89,6 +91,9 @@ class RectTransform : public Component {
   std::uint32_t syncVersion_ = 0;
   Vec2 syncScreen_{0.0f};
   Rect syncRect_;
+  // The world corners as of the last walk (cleared whenever a walk is redone).
+  bool cornersFresh_ = false;
+  std::array<Vec3, 4> corners_{};
 
   Vec2 anchorMin_{0.5f};
   Vec2 anchorMax_{0.5f};

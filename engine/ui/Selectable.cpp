@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine::ui {
@@ -89,8 +90,9 @@ void Selectable::awake() {
 }
 
 void Selectable::lateUpdate() {
-  // Canvas groups above can change without telling anyone; the tint follows once a frame.
-  applyTransition();
+  // Canvas groups above can change without telling anyone; the tint follows once a frame. The tint
+  // is only drawn: without drawn views it follows the changes that come through this widget.
+  if (EventSystem::viewsDrawn()) applyTransition();
 }
 
 void Selectable::onDisable() {

@@ -236,6 +236,27 @@ TEST_F(Overlay, WithoutDrawnViewsLabelsRestIndicatorsGoOn) {
   EXPECT_EQ(label->position(), Vec3(1, 3, 2));
 }
 
+// Without drawn views the keep-clear areas are looked up only when the arrows are read, and they
+// still steer the arrows then.
+TEST_F(Overlay, WithoutDrawnViewsArrowsReadStillKeepOffShownWidgets) {
+  struct Headless {
+    Headless() { EventSystem::setViewsDrawn(false); }
+    ~Headless() { EventSystem::setViewsDrawn(true); }
+  } headless;
+  const auto [panel, a, b] = panelOverTwoArrows(true);
+  frame();
+  const Rect r = RectTransform::of(panel)->screenRect();
+  for (Transform* t : {a, b}) {
+    const Vec2 p = indicator->indicatorFor(t)->position;
+    EXPECT_NEAR(p.x, 950.0f, 1e-2f);
+    EXPECT_TRUE(p.y < r.y || p.y > r.max().y) << "off the panel: " << p.y;
+  }
+  panel->setActive(false);
+  frame();
+  EXPECT_NEAR(indicator->indicatorFor(a)->position.y + indicator->indicatorFor(b)->position.y, 600.0f, 1e-2f)
+      << "a hidden panel keeps nothing clear";
+}
+
 // An overlay whose refresh switches other overlays off and on, as game code reacting to one may.
 class Switcher : public Component, public EventSystem::Refresher {
  public:
