@@ -162,7 +162,6 @@ void Unit::start() {
 }
 
 bool Unit::beginFreeFall() {
-  if (gameObject()->layer() != CityLayers::Falling) return false;
   engine::Rigidbody* rb = rigidbody.peek();
   engine::Transform* t = transform();
   if (!rb || !rb->enabled() || !(t->position().y < kFreeFallBelow)) return false;
@@ -200,7 +199,8 @@ void Unit::fall() {
 }
 
 void Unit::update() {
-  if (freeFall_ || beginFreeFall()) fall();
+  // The layer test is the common answer for an object awake on the ground, so it comes before the call.
+  if (freeFall_ || (gameObject()->layer() == CityLayers::Falling && beginFreeFall())) fall();
   const GameMenu* menu = GameMenu::Instance;
   if (!menu || !menu->isStartGame) return;
   const float y = worldPosition().y;

@@ -94,7 +94,7 @@ class Unit : public engine::Component, private engine::TransformWatcher {
   // ballistic drop. Carrying it on here instead of in the physics world keeps a block's worth of
   // objects dropping together from costing the broadphase for the 250 units they fall.
   void fall();
-  // Starts the fall above once the object, switched to falling, has sunk below kFreeFallBelow.
+  // Starts the fall above once the object, on the falling layer, has sunk below kFreeFallBelow.
   bool beginFreeFall();
   // The credit at kCreditDepth and the destruction below kDestroyDepth (update's rare part).
   void settle(const GameMenu& menu, float y);

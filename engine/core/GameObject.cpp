@@ -37,8 +37,7 @@ void GameObject::onHierarchyActiveChanged(bool wasActive) {
   if (activeInHierarchy() != wasActive && !destroyRequested_) engine_->refreshSubtree(this);
 }
 
-void GameObject::setLayer(int layer) {
-  if (layer_ == layer) return;
+void GameObject::changeLayer(int layer) {
   layer_ = layer;
   for (std::size_t i = 0; i < engine_->systemOrder_.size(); ++i)
     engine_->systemOrder_[i]->onLayerChanged(*this);

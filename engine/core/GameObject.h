@@ -27,7 +27,11 @@ class GameObject : public Object {
   void setTag(std::string t) { tag_ = std::move(t); }
   bool compareTag(std::string_view t) const { return tag_ == t; }
   int layer() const { return layer_; }
-  void setLayer(int layer);
+  // The rim triggers set the layer an object already has for every contact of every step: that
+  // case is a compare here, not a call.
+  void setLayer(int layer) {
+    if (layer_ != layer) changeLayer(layer);
+  }
 
   Transform* transform() { return &transform_; }
   const Transform* transform() const { return &transform_; }
@@ -97,6 +101,7 @@ class GameObject : public Object {
   bool hasSubtreeShapers() const { return subtreeShapers_ != 0; }
 
  private:
+  void changeLayer(int layer);
   friend class Engine;
   friend class Transform;
   friend class Component;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
@@ -90,10 +91,25 @@ glm::vec3 Transform::position() const {
   return positionCache_;
 }
 
+namespace {
+
+bool sameBits(const glm::quat& a, const glm::quat& b) {
+  return std::memcmp(&a, &b, sizeof(glm::quat)) == 0;
+}
+
+}  // namespace
+
 glm::quat Transform::rotation() const {
   if (!parent_) return localRotation_;
   if (rotationVersion_ != version_) {
-    rotationCache_ = glm::normalize(parent_->rotation() * localRotation_);
+    // A moving parent bumps the version without turning: the product of the same two rotations
+    // (compared bit for bit) is the cached one, and the compare is cheaper than the product.
+    const glm::quat parentRotation = parent_->rotation();
+    if (!sameBits(parentRotation, rotationParent_) || !sameBits(localRotation_, rotationLocal_)) {
+      rotationParent_ = parentRotation;
+      rotationLocal_ = localRotation_;
+      rotationCache_ = glm::normalize(parentRotation * localRotation_);
+    }
     rotationVersion_ = version_;
   }
   return rotationCache_;

@@ -137,6 +137,9 @@ class Transform {
   mutable std::uint32_t cachedVersion_ = 0;
   mutable glm::quat rotationCache_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable std::uint32_t rotationVersion_ = 0;
+  // What rotationCache_ was computed from (a zero quaternion matches no real rotation).
+  mutable glm::quat rotationParent_{0.0f, 0.0f, 0.0f, 0.0f};
+  mutable glm::quat rotationLocal_{0.0f, 0.0f, 0.0f, 0.0f};
   mutable glm::vec3 scaleCache_{1.0f};
   mutable std::uint32_t scaleVersion_ = 0;
   mutable glm::vec3 positionCache_{0.0f};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,53 @@ TEST(TransformWorld, RotationAndScaleFollowEveryChangeOfTheChain) {
   leaf->transform()->setParent(nullptr, false);
   EXPECT_NEAR(yaw(), 10.0f, 1e-3f) << "no parent";
   EXPECT_EQ(t->lossyScale(), glm::vec3(0.5f));
+}
+
+// A parent that moves without turning leaves the world rotation as it was; one that turns away and
+// back, or a child that turns while its parent only moves, shows at once in each read.
+TEST(TransformWorld, RotationFollowsTurnsBetweenMovesOfTheParent) {
+  enginetest::QuietLog quiet;
+  Engine e;
+  GameObject* root = GameObject::create("root");
+  GameObject* leaf = GameObject::create("leaf", root->transform());
+  Transform* p = root->transform();
+  Transform* t = leaf->transform();
+  const glm::vec3 up(0, 1, 0);
+  auto yaw = [&] { return glm::degrees(glm::angle(t->rotation())) * glm::sign(glm::axis(t->rotation()).y); };
+  auto turn = [&](float deg) { return glm::angleAxis(glm::radians(deg), up); };
+  t->setLocalRotation(turn(10.0f));
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    float yaw;
+  };
+  const Step steps[] = {
+      {"a moved parent",
+       [&] {
+         p->setLocalPosition({5, 0, 0});
+       },
+       10.0f},
+      {"a turned parent", [&] { p->setLocalRotation(turn(30.0f)); }, 40.0f},
+      {"moved again",
+       [&] {
+         p->setLocalPosition({6, 0, 0});
+       },
+       40.0f},
+      {"turned back", [&] { p->setLocalRotation(turn(0.0f)); }, 10.0f},
+      {"turned again", [&] { p->setLocalRotation(turn(30.0f)); }, 40.0f},
+      {"the object turned", [&] { t->setLocalRotation(turn(20.0f)); }, 50.0f},
+      {"moved and the object turned back",
+       [&] {
+         p->setLocalPosition({7, 0, 0});
+         t->setLocalRotation(turn(10.0f));
+       },
+       40.0f},
+  };
+  for (const Step& s : steps) {
+    s.change();
+    EXPECT_NEAR(yaw(), s.yaw, 1e-3f) << s.what;
+    EXPECT_NEAR(yaw(), s.yaw, 1e-3f) << s.what << ", read twice";
+  }
 }
 
 // Children that leave (destroyed, re-parented) leave the others in order; indices, lookups and
