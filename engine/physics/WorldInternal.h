@@ -311,6 +311,22 @@ inline Proxy* proxyOf(const btCollisionObject* o) {
 // The child pair filter of compound shapes: a grouped trigger meets what its own layer meets,
 // except colliders of its own object. Every shape of the world carries its proxy as user pointer.
 bool childPairAllowed(const btCollisionShape* s0, const btCollisionShape* s1);
+
+// Bullet's solver with row steps that do their four dot products side by side, where the processor
+// allows; they give the same results as Bullet's own. Bullet picks its row steps again at every
+// solve's set-up, so they are put back after it.
+class Solver : public btSequentialImpulseConstraintSolver {
+ public:
+  // The packed row steps, or null where the processor has none (Bullet's own are then kept).
+  static btSingleConstraintRowSolver packedRowGeneric();
+  static btSingleConstraintRowSolver packedRowLowerLimit();
+
+ protected:
+  btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,
+                                        btPersistentManifold** manifolds, int numManifolds,
+                                        btTypedConstraint** constraints, int numConstraints,
+                                        const btContactSolverInfo& info, btIDebugDraw* draw) override;
+};
 // Whether no member of the group may meet `other` (a trigger of the group's own object or below it,
 // for a group that does not meet its own triggers).
 bool groupKeptApart(const Group& g, const Proxy& other);
@@ -547,7 +563,7 @@ struct PhysicsWorld::Impl {
   Dispatcher dispatcher{&config};
   PairCache pairCache;
   Broadphase broadphase{&pairCache};
-  btSequentialImpulseConstraintSolver solver;
+  Solver solver;
   PairFilter filter;
   IslandManager islands{pairCache};
   DynamicsWorld world{&dispatcher, &broadphase, &solver, &config, &islands};
