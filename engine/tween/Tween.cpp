@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "engine/core/Engine.h"
@@ -130,7 +131,7 @@ class PathTrack final : public TweenTrack {
     Vec3 p = pointOn(seg, d);
     Vec3 dir = directionAt(d, seg, p);
     if (glm::dot(dir, dir) > 1e-12f)
-      t_->setPositionAndRotation(p, MathUtil::lookRotation(dir));
+      t_->setPositionAndRotation(p, facing(dir));
     else
       t_->setPosition(p);
   }
@@ -149,6 +150,16 @@ class PathTrack final : public TweenTrack {
     float len = cumulative_[seg] - cumulative_[seg - 1];
     if (len <= 0.0f) return points_[seg];
     return blend(points_[seg - 1], points_[seg], (d - cumulative_[seg - 1]) / len);
+  }
+  // Along one segment the direction is the same vector frame after frame, so its rotation is kept
+  // rather than worked out again. Compared bit for bit: the rotation of -0 may differ from that of +0.
+  Quat facing(const Vec3& dir) {
+    if (!hasFacing_ || std::memcmp(&dir, &facingDir_, sizeof dir) != 0) {
+      facingDir_ = dir;
+      facingRot_ = MathUtil::lookRotation(dir);
+      hasFacing_ = true;
+    }
+    return facingRot_;
   }
   Vec3 directionAt(float d, std::size_t seg, const Vec3& p) const {
     const float total = length();
@@ -170,6 +181,9 @@ class PathTrack final : public TweenTrack {
   float lookAhead_;
   Vec3 lastDirection_{0.0f, 0.0f, 1.0f};
   bool wrap_ = false;
+  bool hasFacing_ = false;
+  Vec3 facingDir_{0.0f};
+  Quat facingRot_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 TweenSystem* runningSystem() {
