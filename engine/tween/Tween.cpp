@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "engine/core/Engine.h"
@@ -126,21 +127,32 @@ class PathTrack final : public TweenTrack {
   void apply(float s) override {
     const float total = length();
     const float d = std::clamp(s, 0.0f, 1.0f) * total;
-    std::size_t seg = segmentAt(d);
+    std::size_t seg = segmentAt(d, hereHint_);
     Vec3 p = pointOn(seg, d);
     Vec3 dir = directionAt(d, seg, p);
     if (glm::dot(dir, dir) > 1e-12f)
-      t_->setPositionAndRotation(p, MathUtil::lookRotation(dir));
+      t_->setPositionAndRotation(p, facing(dir));
     else
       t_->setPosition(p);
   }
 
  private:
   // Index i of the point ending the segment that holds distance d (1 .. n-1); 0 for a single point.
-  std::size_t segmentAt(float d) const {
+  // The search walks from where the last one at that spot ended (hint): from frame to frame a car
+  // mostly stays on its segment or moves to the next, so a step or two finds what a binary search
+  // over the whole path would, exactly.
+  std::size_t segmentAt(float d, std::size_t& hint) const {
     if (points_.size() < 2) return 0;
-    auto it = std::upper_bound(cumulative_.begin(), cumulative_.end(), d);
-    std::size_t i = static_cast<std::size_t>(it - cumulative_.begin());
+    std::size_t i = hint;
+    if (std::isnan(d) || i > cumulative_.size()) {
+      i = static_cast<std::size_t>(std::upper_bound(cumulative_.begin(), cumulative_.end(), d) -
+                                   cumulative_.begin());
+    } else {
+      // The first distance past d, as an upper bound over the sorted distances gives it.
+      while (i < cumulative_.size() && cumulative_[i] <= d) ++i;
+      while (i > 0 && cumulative_[i - 1] > d) --i;
+    }
+    hint = i;
     return std::clamp<std::size_t>(i, 1, points_.size() - 1);
   }
   Vec3 pointOn(std::size_t seg, float d) const {
@@ -150,7 +162,17 @@ class PathTrack final : public TweenTrack {
     if (len <= 0.0f) return points_[seg];
     return blend(points_[seg - 1], points_[seg], (d - cumulative_[seg - 1]) / len);
   }
-  Vec3 directionAt(float d, std::size_t seg, const Vec3& p) const {
+  // Along one segment the direction is the same vector frame after frame, so its rotation is kept
+  // rather than worked out again. Compared bit for bit: the rotation of -0 may differ from that of +0.
+  Quat facing(const Vec3& dir) {
+    if (!hasFacing_ || std::memcmp(&dir, &facingDir_, sizeof dir) != 0) {
+      facingDir_ = dir;
+      facingRot_ = MathUtil::lookRotation(dir);
+      hasFacing_ = true;
+    }
+    return facingRot_;
+  }
+  Vec3 directionAt(float d, std::size_t seg, const Vec3& p) {
     const float total = length();
     if (total <= 0.0f) return Vec3(0.0f);
     float ahead = d + lookAhead_;
@@ -158,7 +180,7 @@ class PathTrack final : public TweenTrack {
       if (!wrap_) return lastDirection_;
       ahead = std::fmod(ahead, total);
     }
-    std::size_t aheadSeg = segmentAt(ahead);
+    std::size_t aheadSeg = segmentAt(ahead, aheadHint_);
     // On the same segment the direction is the segment's own, free of the rounding of two near points.
     if (aheadSeg == seg && ahead >= d && seg > 0) return points_[seg] - points_[seg - 1];
     return pointOn(aheadSeg, ahead) - p;
@@ -170,6 +192,11 @@ class PathTrack final : public TweenTrack {
   float lookAhead_;
   Vec3 lastDirection_{0.0f, 0.0f, 1.0f};
   bool wrap_ = false;
+  std::size_t hereHint_ = 0;
+  std::size_t aheadHint_ = 0;
+  bool hasFacing_ = false;
+  Vec3 facingDir_{0.0f};
+  Quat facingRot_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 TweenSystem* runningSystem() {

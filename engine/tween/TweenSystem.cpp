@@ -101,7 +101,7 @@ void TweenSystem::onAfterRoutines() {
 
 void TweenSystem::advance(TweenRecord& r, const Clock& c) {
   if (r.targetId != 0) {
-    Object* o = r.target.get();
+    Object* o = r.target.peek();
     // From the moment destruction is requested the target is gone for the game, though still in memory.
     if (!o || o->isDestroyRequested() ||
         (r.targetComponent && r.targetComponent->gameObject()->isDestroyRequested())) {

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/math/MathUtil.h"
 #include "tests/tween/TweenTestUtil.h"
 
 using namespace engine;
@@ -160,3 +161,19 @@ TEST_F(Paths, FollowsWorldPositionsUnderAMovedParent) {
 }
 
 }  // namespace
+
+TEST_F(Paths, HeadingIsExactlyTheLegsOwnRotationLapAfterLap) {
+  // A kept rotation must match the one worked out afresh, bit for bit, on every leg and every lap.
+  Tween::path(t, lap, 10.0f, Tween::PathLoop::Restart);
+  const Quat legs[] = {MathUtil::lookRotation(lap[1] - lap[0]), MathUtil::lookRotation(lap[2] - lap[1]),
+                       MathUtil::lookRotation(lap[3] - lap[2]), MathUtil::lookRotation(lap[4] - lap[3])};
+  for (int frame = 1; frame <= 90; ++frame) {
+    frames(1, 0.1f);
+    const int into = frame % 10;  // units into the current leg
+    if (into == 0) continue;      // on a corner the leg ahead is a matter of rounding
+    const int leg = (frame / 10) % 4;
+    SCOPED_TRACE(frame);
+    const Quat q = t->rotation();
+    EXPECT_TRUE(q == legs[leg]) << q.w << " " << q.x << " " << q.y << " " << q.z;
+  }
+}
