@@ -136,7 +136,12 @@ void PhysicsWorld::Impl::scanContacts() {
     Contact& c = contacts[slot];
     if (c.state == ContactState::Live && c.seen != step) queueExit(slot);
   }
-  std::rotate(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(touching), events.end());
+  if (events.size() == touching) return;
+  // A block move of the few exits and the many others, cheaper than a rotation.
+  const auto split = events.begin() + static_cast<std::ptrdiff_t>(touching);
+  exitScratch.assign(split, events.end());
+  events.erase(split, events.end());
+  events.insert(events.begin(), exitScratch.begin(), exitScratch.end());
 }
 
 namespace {
@@ -210,9 +215,9 @@ void learnClass(const Component& c) {
 
 // Calls the hook on every live component of self's object, until a callback destroys either side.
 // The caller has checked that neither side is destroyed.
+// The caller has found self not quiet.
 template <EventKind kind>
 void sendTo(ColliderRec* self, ColliderRec* other) {
-  if (quiet<kind>(self)) return;
   GameObject* go = self->collider->gameObject();
   const auto& components = go->components();
   bool anyListens = false;
@@ -270,7 +275,12 @@ void sendBoth(ColliderRec* a, ColliderRec* b) {
       return;
     case EventKind::Stay:
       if (c.state != ContactState::Live || !c.entered || gone(a) || gone(b)) return;
-      sendBoth<EventKind::Stay>(a, b);
+      // sendBoth() without the checks that gone() has just made: the most frequent event.
+      if (!quiet<EventKind::Stay>(a)) {
+        sendTo<EventKind::Stay>(a, b);
+        if (a->destroyed || b->destroyed || b->collider->gameObject()->isDestroyRequested()) return;
+      }
+      if (!quiet<EventKind::Stay>(b)) sendTo<EventKind::Stay>(b, a);
       return;
   }
 }

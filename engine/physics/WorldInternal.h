@@ -585,6 +585,7 @@ struct PhysicsWorld::Impl {
   std::vector<std::uint32_t> active;
   PairIndex contactIndex;
   std::vector<Event> events;
+  std::vector<Event> exitScratch;  // scanContacts() moves the step's exits ahead of the others
   std::vector<std::unique_ptr<ColliderRec>> recs;  // owner of every record
   std::vector<ColliderRec*> garbage;               // idle records, freed between steps
   std::unordered_map<const TriggerGroup*, std::unique_ptr<Group>> groups;
