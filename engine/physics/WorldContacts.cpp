@@ -11,18 +11,8 @@ bool PhysicsWorld::Impl::wakes(const Proxy& p) const {
   return p.motion == Motion::Dynamic && speedOf(*p.body) > kWakeSpeed;
 }
 
+// Dead contacts leave the active list in scanContacts()' pass for exits.
 void PhysicsWorld::Impl::compactContacts() {
-  std::size_t w = 0;
-  for (std::uint32_t slot : active) {
-    Contact& c = contacts[slot];
-    if (c.state == ContactState::Dead) {
-      c = Contact{};
-      freeContacts.push_back(slot);
-    } else {
-      active[w++] = slot;
-    }
-  }
-  active.resize(w);
   for (ColliderRec* r : garbage) {
     std::size_t at = r->slot;
     recs[at] = std::move(recs.back());
@@ -131,11 +121,21 @@ void PhysicsWorld::Impl::scanContacts() {
   }
   // Exits go first: a trigger that slides from one collider of an object to another in one step
   // sees exit, then enter, and a flag kept by the callbacks ends up right.
+  // The same pass drops the contacts that died since the last one; their slots serve from the
+  // next step on.
   std::size_t touching = events.size();
+  std::size_t kept = 0;
   for (std::uint32_t slot : active) {
     Contact& c = contacts[slot];
+    if (c.state == ContactState::Dead) {
+      c = Contact{};
+      freeContacts.push_back(slot);
+      continue;
+    }
+    active[kept++] = slot;
     if (c.state == ContactState::Live && c.seen != step) queueExit(slot);
   }
+  active.resize(kept);
   if (events.size() == touching) return;
   // A block move of the few exits and the many others, cheaper than a rotation.
   const auto split = events.begin() + static_cast<std::ptrdiff_t>(touching);
