@@ -11,18 +11,8 @@ bool PhysicsWorld::Impl::wakes(const Proxy& p) const {
   return p.motion == Motion::Dynamic && speedOf(*p.body) > kWakeSpeed;
 }
 
+// Dead contacts leave the active list in scanContacts()' pass for exits.
 void PhysicsWorld::Impl::compactContacts() {
-  std::size_t w = 0;
-  for (std::uint32_t slot : active) {
-    Contact& c = contacts[slot];
-    if (c.state == ContactState::Dead) {
-      c = Contact{};
-      freeContacts.push_back(slot);
-    } else {
-      active[w++] = slot;
-    }
-  }
-  active.resize(w);
   for (ColliderRec* r : garbage) {
     std::size_t at = r->slot;
     recs[at] = std::move(recs.back());
@@ -131,12 +121,27 @@ void PhysicsWorld::Impl::scanContacts() {
   }
   // Exits go first: a trigger that slides from one collider of an object to another in one step
   // sees exit, then enter, and a flag kept by the callbacks ends up right.
+  // The same pass drops the contacts that died since the last one; their slots serve from the
+  // next step on.
   std::size_t touching = events.size();
+  std::size_t kept = 0;
   for (std::uint32_t slot : active) {
     Contact& c = contacts[slot];
+    if (c.state == ContactState::Dead) {
+      c = Contact{};
+      freeContacts.push_back(slot);
+      continue;
+    }
+    active[kept++] = slot;
     if (c.state == ContactState::Live && c.seen != step) queueExit(slot);
   }
-  std::rotate(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(touching), events.end());
+  active.resize(kept);
+  if (events.size() == touching) return;
+  // A block move of the few exits and the many others, cheaper than a rotation.
+  const auto split = events.begin() + static_cast<std::ptrdiff_t>(touching);
+  exitScratch.assign(split, events.end());
+  events.erase(split, events.end());
+  events.insert(events.begin(), exitScratch.begin(), exitScratch.end());
 }
 
 namespace {
@@ -210,33 +215,46 @@ void learnClass(const Component& c) {
 
 // Calls the hook on every live component of self's object, until a callback destroys either side.
 // The caller has checked that neither side is destroyed.
+// Set by PhysicsWorld::skipStays() during the stay hook it is called from.
+bool skipAsked = false;
+
+// The caller has found self not quiet. For stays, returns true when every listener was called and
+// asked to skip the contact's stays from now on.
 template <EventKind kind>
-void sendTo(ColliderRec* self, ColliderRec* other) {
-  if (quiet<kind>(self)) return;
+bool sendTo(ColliderRec* self, ColliderRec* other) {
   GameObject* go = self->collider->gameObject();
   const auto& components = go->components();
   bool anyListens = false;
+  bool allSkip = true;
   // Index loop: a callback may add components to this object.
   for (std::size_t i = 0; i < components.size(); ++i) {
     Component* c = components[i].get();
     if (c->ignores(hookOf<kind>())) continue;
     if (!c->isActiveAndEnabled() || c->isDestroyRequested()) {
-      if (!classIgnores<kind>(*c)) anyListens = true;
+      if (!classIgnores<kind>(*c)) {
+        anyListens = true;
+        allSkip = false;  // it may listen once enabled
+      }
       continue;
     }
     anyListens = true;
+    if constexpr (kind == EventKind::Stay) skipAsked = false;
     hook<kind>(*c, *other->collider);
     // Destroyed at once by the callback: this object or the other may be freed memory now.
-    if (self->destroyed || other->destroyed || go->isDestroyRequested()) return;
+    if (self->destroyed || other->destroyed || go->isDestroyRequested()) return false;
     // Otherwise c is still there: a component goes only with its object, or between frames.
-    if (c->ignores(hookOf<kind>())) learnClass<kind>(*c);
+    if (c->ignores(hookOf<kind>()))
+      learnClass<kind>(*c);
+    else if (!skipAsked)
+      allSkip = false;
   }
-  if (anyListens) return;
+  if (anyListens) return kind == EventKind::Stay && allSkip;
   // Nothing was called, so nothing was made since the loop began.
   const std::uint64_t made = Component::madeCount();
   if (self->quietAt != made) self->quiet = 0;
   self->quiet |= hookBit(hookOf<kind>());
   self->quietAt = made;
+  return false;
 }
 
 // Both sides' hooks, self's first; the second side only if the first side's callbacks left both.
@@ -270,9 +288,29 @@ void sendBoth(ColliderRec* a, ColliderRec* b) {
       return;
     case EventKind::Stay:
       if (c.state != ContactState::Live || !c.entered || gone(a) || gone(b)) return;
-      sendBoth<EventKind::Stay>(a, b);
+      // sendBoth() without the checks that gone() has just made: the most frequent event.
+      if (c.skips != 0 && c.skipsAt != Component::madeCount()) c.skips = 0;
+      if ((c.skips & 1) == 0 && !quiet<EventKind::Stay>(a)) {
+        if (sendTo<EventKind::Stay>(a, b)) skipStays(ev.slot, 1);
+        if (a->destroyed || b->destroyed || b->collider->gameObject()->isDestroyRequested()) return;
+      }
+      if ((c.skips & 2) == 0 && !quiet<EventKind::Stay>(b) && sendTo<EventKind::Stay>(b, a))
+        skipStays(ev.slot, 2);
       return;
   }
+}
+
+void PhysicsWorld::skipStays() {
+  skipAsked = true;
+}
+
+// The side's listeners all said so just now; an answer given before a component was made is void.
+void PhysicsWorld::Impl::skipStays(std::uint32_t slot, std::uint8_t side) {
+  Contact& c = contacts[slot];
+  const std::uint64_t made = Component::madeCount();
+  if (c.skipsAt != made) c.skips = 0;
+  c.skips = static_cast<std::uint8_t>(c.skips | side);
+  c.skipsAt = made;
 }
 
 void PhysicsWorld::Impl::dispatchEvents() {

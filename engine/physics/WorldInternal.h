@@ -289,6 +289,10 @@ struct Contact {
   std::uint32_t seen = 0;
   ContactState state = ContactState::Free;
   bool entered = false;
+  // Sides (1 = a, 2 = b) whose listeners all skip this contact's stays, as of Component::madeCount()
+  // being skipsAt.
+  std::uint8_t skips = 0;
+  std::uint64_t skipsAt = 0;
 };
 
 enum class EventKind : std::uint8_t { Enter, Stay, Exit };
@@ -585,6 +589,7 @@ struct PhysicsWorld::Impl {
   std::vector<std::uint32_t> active;
   PairIndex contactIndex;
   std::vector<Event> events;
+  std::vector<Event> exitScratch;  // scanContacts() moves the step's exits ahead of the others
   std::vector<std::unique_ptr<ColliderRec>> recs;  // owner of every record
   std::vector<ColliderRec*> garbage;               // idle records, freed between steps
   std::unordered_map<const TriggerGroup*, std::unique_ptr<Group>> groups;
@@ -720,6 +725,7 @@ struct PhysicsWorld::Impl {
   void touchUnhinted(ColliderRec* ra, ColliderRec* rb, int& hint);
   void scanContacts();
   void deliver(const Event& ev);
+  void skipStays(std::uint32_t slot, std::uint8_t side);
   void dispatchEvents();
   void colliderDestroyed(ColliderRec* r);
   void runStep(float dt);
