@@ -7,7 +7,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsWorld.h"
 
 namespace city {
 
@@ -51,14 +50,7 @@ void HoleExit::onTriggerEnter(engine::Collider& other) {
 }
 
 void HoleExit::onTriggerStay(engine::Collider& other) {
-  if (Edible e = edibleAbove(other, kIgnoreBelow); e.object) {
-    hold(*e.object, e.unit, LayerOnExit);
-    return;
-  }
-  // Neither tagged nor edible (other triggers, the ground): only an edible part gives the tag, when
-  // it starts, and one made later reopens the contact, so this contact never has anything to hold.
-  engine::GameObject* g = other.gameObject();
-  if (!g->compareTag(Unit::kTagName) && !Unit::of(*g)) engine::PhysicsWorld::skipStays();
+  if (Edible e = edibleAbove(other, kIgnoreBelow); e.object) hold(*e.object, e.unit, LayerOnExit);
 }
 
 void HoleExit::onTriggerExit(engine::Collider& other) {

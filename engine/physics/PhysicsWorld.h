@@ -69,11 +69,6 @@ class PhysicsWorld : public EngineSystem {
   };
   Stats stats() const;
 
-  // Called from onTriggerStay: the calling component's hook has nothing to do for this contact for
-  // as long as it lasts, whatever the objects do. The world stops calling it for the contact once
-  // every listener of that side has said so, until a component is made anywhere.
-  static void skipStays();
-
  private:
   struct Impl;
   friend class Collider;

@@ -215,46 +215,33 @@ void learnClass(const Component& c) {
 
 // Calls the hook on every live component of self's object, until a callback destroys either side.
 // The caller has checked that neither side is destroyed.
-// Set by PhysicsWorld::skipStays() during the stay hook it is called from.
-bool skipAsked = false;
-
-// The caller has found self not quiet. For stays, returns true when every listener was called and
-// asked to skip the contact's stays from now on.
+// The caller has found self not quiet.
 template <EventKind kind>
-bool sendTo(ColliderRec* self, ColliderRec* other) {
+void sendTo(ColliderRec* self, ColliderRec* other) {
   GameObject* go = self->collider->gameObject();
   const auto& components = go->components();
   bool anyListens = false;
-  bool allSkip = true;
   // Index loop: a callback may add components to this object.
   for (std::size_t i = 0; i < components.size(); ++i) {
     Component* c = components[i].get();
     if (c->ignores(hookOf<kind>())) continue;
     if (!c->isActiveAndEnabled() || c->isDestroyRequested()) {
-      if (!classIgnores<kind>(*c)) {
-        anyListens = true;
-        allSkip = false;  // it may listen once enabled
-      }
+      if (!classIgnores<kind>(*c)) anyListens = true;
       continue;
     }
     anyListens = true;
-    if constexpr (kind == EventKind::Stay) skipAsked = false;
     hook<kind>(*c, *other->collider);
     // Destroyed at once by the callback: this object or the other may be freed memory now.
-    if (self->destroyed || other->destroyed || go->isDestroyRequested()) return false;
+    if (self->destroyed || other->destroyed || go->isDestroyRequested()) return;
     // Otherwise c is still there: a component goes only with its object, or between frames.
-    if (c->ignores(hookOf<kind>()))
-      learnClass<kind>(*c);
-    else if (!skipAsked)
-      allSkip = false;
+    if (c->ignores(hookOf<kind>())) learnClass<kind>(*c);
   }
-  if (anyListens) return kind == EventKind::Stay && allSkip;
+  if (anyListens) return;
   // Nothing was called, so nothing was made since the loop began.
   const std::uint64_t made = Component::madeCount();
   if (self->quietAt != made) self->quiet = 0;
   self->quiet |= hookBit(hookOf<kind>());
   self->quietAt = made;
-  return false;
 }
 
 // Both sides' hooks, self's first; the second side only if the first side's callbacks left both.
@@ -289,28 +276,13 @@ void sendBoth(ColliderRec* a, ColliderRec* b) {
     case EventKind::Stay:
       if (c.state != ContactState::Live || !c.entered || gone(a) || gone(b)) return;
       // sendBoth() without the checks that gone() has just made: the most frequent event.
-      if (c.skips != 0 && c.skipsAt != Component::madeCount()) c.skips = 0;
-      if ((c.skips & 1) == 0 && !quiet<EventKind::Stay>(a)) {
-        if (sendTo<EventKind::Stay>(a, b)) skipStays(ev.slot, 1);
+      if (!quiet<EventKind::Stay>(a)) {
+        sendTo<EventKind::Stay>(a, b);
         if (a->destroyed || b->destroyed || b->collider->gameObject()->isDestroyRequested()) return;
       }
-      if ((c.skips & 2) == 0 && !quiet<EventKind::Stay>(b) && sendTo<EventKind::Stay>(b, a))
-        skipStays(ev.slot, 2);
+      if (!quiet<EventKind::Stay>(b)) sendTo<EventKind::Stay>(b, a);
       return;
   }
-}
-
-void PhysicsWorld::skipStays() {
-  skipAsked = true;
-}
-
-// The side's listeners all said so just now; an answer given before a component was made is void.
-void PhysicsWorld::Impl::skipStays(std::uint32_t slot, std::uint8_t side) {
-  Contact& c = contacts[slot];
-  const std::uint64_t made = Component::madeCount();
-  if (c.skipsAt != made) c.skips = 0;
-  c.skips = static_cast<std::uint8_t>(c.skips | side);
-  c.skipsAt = made;
 }
 
 void PhysicsWorld::Impl::dispatchEvents() {

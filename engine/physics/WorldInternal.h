@@ -289,10 +289,6 @@ struct Contact {
   std::uint32_t seen = 0;
   ContactState state = ContactState::Free;
   bool entered = false;
-  // Sides (1 = a, 2 = b) whose listeners all skip this contact's stays, as of Component::madeCount()
-  // being skipsAt.
-  std::uint8_t skips = 0;
-  std::uint64_t skipsAt = 0;
 };
 
 enum class EventKind : std::uint8_t { Enter, Stay, Exit };
@@ -725,7 +721,6 @@ struct PhysicsWorld::Impl {
   void touchUnhinted(ColliderRec* ra, ColliderRec* rb, int& hint);
   void scanContacts();
   void deliver(const Event& ev);
-  void skipStays(std::uint32_t slot, std::uint8_t side);
   void dispatchEvents();
   void colliderDestroyed(ColliderRec* r);
   void runStep(float dt);

@@ -212,60 +212,6 @@ TEST_F(TriggerContacts, SwitchedOffListenerIsHeardWhenBackOn) {
   EXPECT_EQ(loud->stays, 2);
 }
 
-// A stay hook may say it has nothing more to do for its contact. It is then passed over for that
-// contact while the contact lasts, if every listener of its object said so and none is switched off,
-// and until a component is made; the other side and the next contact are not affected.
-TEST_F(TriggerContacts, StayHooksThatAskAreSkippedForTheirContact) {
-  struct Counter : Component {
-    void onTriggerEnter(Collider&) override { ++enters; }
-    void onTriggerStay(Collider&) override {
-      ++stays;
-      if (skip) PhysicsWorld::skipStays();
-    }
-    void onTriggerExit(Collider&) override { ++exits; }
-    bool skip = false;
-    int enters = 0, stays = 0, exits = 0;
-  };
-  struct Case {
-    const char* name;
-    std::function<void(GameObject*)> beside;    // more on the skipping side
-    std::function<void(TriggerContacts&)> mid;  // after the second step
-    int skipperStays;                           // of the 3 stays of the 4 steps in contact
-  };
-  const Case cases[] = {
-      {"alone", nullptr, nullptr, 1},
-      {"beside one that does not ask", [](GameObject* g) { g->addComponent<Counter>(); }, nullptr, 3},
-      {"beside one switched off", [](GameObject* g) { g->addComponent<Counter>()->setEnabled(false); },
-       nullptr, 3},
-      {"a component made meanwhile", nullptr,
-       [](TriggerContacts& t) { t.box("elsewhere", glm::vec3(9.0f, 0.0f, 0.0f)); }, 2},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    GameObject* target = box("target", glm::vec3(0.0f));
-    Counter* skipper = target->addComponent<Counter>();
-    skipper->skip = true;
-    if (c.beside) c.beside(target);
-    GameObject* probe = sphere("probe", glm::vec3(0.0f), 0.5f, true);
-    Counter* other = probe->addComponent<Counter>();
-    steps(2);
-    if (c.mid) c.mid(*this);
-    steps(2);
-    EXPECT_EQ(skipper->stays, c.skipperStays);
-    EXPECT_EQ(other->stays, 3) << "the other side keeps its stays";
-    // Away for a step and back for two: the exit, and a new contact that is heard again.
-    probe->transform()->setPosition(glm::vec3(5.0f, 0.0f, 0.0f));
-    steps(1);
-    probe->transform()->setPosition(glm::vec3(0.0f));
-    steps(2);
-    EXPECT_EQ(skipper->enters, 2);
-    EXPECT_EQ(skipper->exits, 1);
-    EXPECT_EQ(skipper->stays, c.skipperStays + 1);
-    e.destroyImmediate(probe);
-    e.destroyImmediate(target);
-  }
-}
-
 TEST_F(TriggerContacts, TriggerSeesRestingBodiesWithoutWakingThem) {
   // A trigger resting on resting bodies keeps reporting them, with the bodies out of the simulation.
   ground();
