@@ -53,15 +53,11 @@ void Transform::setLocalScale(const glm::vec3& s) {
   touch();
 }
 
-const glm::mat4& Transform::worldMatrix() const {
-  // Any change of this transform or an ancestor bumps version_ (touch), so a matching version means
-  // the cached matrix is still the world matrix.
-  if (cachedVersion_ == version_) return worldCache_;
+void Transform::refreshMatrix() const {
   glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                     glm::scale(glm::mat4(1.0f), localScale_);
   worldCache_ = parent_ ? parent_->worldMatrix() * local : local;
   cachedVersion_ = version_;
-  return worldCache_;
 }
 
 const glm::mat4& Transform::inverseMatrix() const {
@@ -82,15 +78,6 @@ glm::mat4 Transform::worldToLocalMatrix() const {
   return inverseMatrix();
 }
 
-glm::vec3 Transform::position() const {
-  if (!parent_) return localPosition_;
-  if (positionVersion_ != version_) {
-    positionCache_ = parent_->transformPoint(localPosition_);
-    positionVersion_ = version_;
-  }
-  return positionCache_;
-}
-
 namespace {
 
 bool sameBits(const glm::quat& a, const glm::quat& b) {
@@ -99,29 +86,22 @@ bool sameBits(const glm::quat& a, const glm::quat& b) {
 
 }  // namespace
 
-glm::quat Transform::rotation() const {
-  if (!parent_) return localRotation_;
-  if (rotationVersion_ != version_) {
-    // A moving parent bumps the version without turning: the product of the same two rotations
-    // (compared bit for bit) is the cached one, and the compare is cheaper than the product.
-    const glm::quat parentRotation = parent_->rotation();
-    if (!sameBits(parentRotation, rotationParent_) || !sameBits(localRotation_, rotationLocal_)) {
-      rotationParent_ = parentRotation;
-      rotationLocal_ = localRotation_;
-      rotationCache_ = glm::normalize(parentRotation * localRotation_);
-    }
-    rotationVersion_ = version_;
+// Called with a parent and a stale cache.
+void Transform::refreshRotation() const {
+  // A moving parent bumps the version without turning: the product of the same two rotations
+  // (compared bit for bit) is the cached one, and the compare is cheaper than the product.
+  const glm::quat parentRotation = parent_->rotation();
+  if (!sameBits(parentRotation, rotationParent_) || !sameBits(localRotation_, rotationLocal_)) {
+    rotationParent_ = parentRotation;
+    rotationLocal_ = localRotation_;
+    rotationCache_ = glm::normalize(parentRotation * localRotation_);
   }
-  return rotationCache_;
+  rotationVersion_ = version_;
 }
 
-glm::vec3 Transform::lossyScale() const {
-  if (!parent_) return localScale_;
-  if (scaleVersion_ != version_) {
-    scaleCache_ = parent_->lossyScale() * localScale_;
-    scaleVersion_ = version_;
-  }
-  return scaleCache_;
+void Transform::refreshScale() const {
+  scaleCache_ = parent_->lossyScale() * localScale_;
+  scaleVersion_ = version_;
 }
 
 void Transform::assignPosition(const glm::vec3& p) {
@@ -213,6 +193,11 @@ glm::vec3 applyPoint(const glm::mat4& m, const glm::vec3& p) {
 }
 
 }  // namespace
+
+void Transform::refreshPosition() const {
+  positionCache_ = applyPoint(parent_->worldMatrix(), localPosition_);
+  positionVersion_ = version_;
+}
 
 glm::vec3 Transform::transformPoint(const glm::vec3& p) const {
   return applyPoint(worldMatrix(), p);

@@ -36,10 +36,24 @@ class Transform {
   // Both at once, as one change (objects moved every step are re-read once, not twice).
   void setLocalPositionAndRotation(const glm::vec3& p, const glm::quat& q);
 
-  glm::vec3 position() const;
-  glm::quat rotation() const;
+  // The world values are read far more often than they change (physics reads every moved object
+  // each step), so a read that finds its cache current stays inline.
+  glm::vec3 position() const {
+    if (!parent_) return localPosition_;
+    if (positionVersion_ != version_) refreshPosition();
+    return positionCache_;
+  }
+  glm::quat rotation() const {
+    if (!parent_) return localRotation_;
+    if (rotationVersion_ != version_) refreshRotation();
+    return rotationCache_;
+  }
   // Scale in world space, ignoring skew (product of the chain's scales).
-  glm::vec3 lossyScale() const;
+  glm::vec3 lossyScale() const {
+    if (!parent_) return localScale_;
+    if (scaleVersion_ != version_) refreshScale();
+    return scaleCache_;
+  }
   void setPosition(const glm::vec3& p);
   void setRotation(const glm::quat& q);
   void setPositionAndRotation(const glm::vec3& p, const glm::quat& q);
@@ -106,7 +120,16 @@ class Transform {
   }
   void touchChildren();
   // The cached world matrix and its inverse, brought up to date.
-  const glm::mat4& worldMatrix() const;
+  const glm::mat4& worldMatrix() const {
+    // Any change of this transform or an ancestor bumps version_ (touch), so a matching version
+    // means the cached matrix is still the world matrix.
+    if (cachedVersion_ != version_) refreshMatrix();
+    return worldCache_;
+  }
+  void refreshMatrix() const;
+  void refreshPosition() const;
+  void refreshRotation() const;
+  void refreshScale() const;
   const glm::mat4& inverseMatrix() const;
   // The local value that puts this transform at a world position or rotation; no change announced.
   void assignPosition(const glm::vec3& p);
