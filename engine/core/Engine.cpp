@@ -146,7 +146,10 @@ void Engine::removeLive(Component* c, FrameHook hook) {
   std::vector<Component*>& list = live_[h];
   const auto at = static_cast<std::size_t>(slot);
   if (walkDepth_ > 0) {
+    if (!liveHoles_)
+      for (int k = 0; k < kFrameHookCount; ++k) firstHole_[k] = live_[k].size();
     list[at] = nullptr;  // compacted when the walk ends, keeping the order
+    firstHole_[h] = std::min(firstHole_[h], at);
     liveHoles_ = true;
     return;
   }
@@ -176,8 +179,9 @@ void Engine::forEachLive(FrameHook hook, F&& f) {
     liveHoles_ = false;
     for (int h = 0; h < kFrameHookCount; ++h) {
       std::vector<Component*>& l = live_[h];
-      std::size_t w = 0;
-      for (std::size_t i = 0; i < l.size(); ++i) {
+      std::size_t w = firstHole_[h];
+      if (w >= l.size()) continue;
+      for (std::size_t i = w; i < l.size(); ++i) {
         if (!l[i]) continue;
         l[i]->activeSlot_[h] = static_cast<int>(w);
         l[w++] = l[i];
