@@ -143,6 +143,23 @@ TEST_F(Lifecycle, PassiveComponentsLeaveTheFrameWalks) {
   EXPECT_EQ(e.walkedCount(FrameHook::LateUpdate), 0u) << "and not the ones it does not";
 }
 
+TEST_F(Lifecycle, ComponentsToBeDestroyedGetNoMoreFrameHooks) {
+  GameObject* g = GameObject::create("a");
+  auto* gone = g->addComponent<Recorder>(&j, "gone");
+  g->addComponent<Recorder>(&j, "kept");
+  e.step(0.02f);
+  e.destroy(gone);
+  // Added to an object already on its way out: it starts, but is never walked.
+  GameObject* doomed = GameObject::create("d");
+  e.destroy(doomed);
+  doomed->addComponent<Recorder>(&j, "late");
+  j.clear();
+  e.step(0.02f);
+  EXPECT_EQ(
+      j, (std::vector<std::string>{"late:start", "kept:fixedUpdate", "kept:update", "kept:lateUpdate",
+                                   "gone:onDisable", "gone:onDestroy", "late:onDisable", "late:onDestroy"}));
+}
+
 TEST_F(Lifecycle, DisablingDuringAWalkKeepsTheOthersInOrder) {
   struct Switcher : Component {
     std::vector<Component*> off;
