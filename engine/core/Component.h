@@ -111,6 +111,7 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool liveEnabled_ = false;  // onEnable ran without a matching onDisable
+  bool walks_ = false;        // started, and neither it nor its owner is to be destroyed
   bool destroyed_ = false;
   bool queuedActivation_ = false;                   // waiting for its build scope to close
   int activeSlot_[kFrameHookCount] = {-1, -1, -1};  // index in the engine's walk of each frame hook

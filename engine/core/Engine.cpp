@@ -146,7 +146,10 @@ void Engine::removeLive(Component* c, FrameHook hook) {
   std::vector<Component*>& list = live_[h];
   const auto at = static_cast<std::size_t>(slot);
   if (walkDepth_ > 0) {
+    if (!liveHoles_)
+      for (int k = 0; k < kFrameHookCount; ++k) firstHole_[k] = live_[k].size();
     list[at] = nullptr;  // compacted when the walk ends, keeping the order
+    firstHole_[h] = std::min(firstHole_[h], at);
     liveHoles_ = true;
     return;
   }
@@ -168,7 +171,7 @@ void Engine::forEachLive(FrameHook hook, F&& f) {
   const std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = list[i];
-    if (!c || !c->started_ || c->destroyRequested_ || c->owner_->destroyRequested_) continue;
+    if (!c || !c->walks_) continue;
     f(c);
     if (c == list[i] && (c->unusedHooks_ & bit)) removeLive(c, hook);
   }
@@ -176,8 +179,9 @@ void Engine::forEachLive(FrameHook hook, F&& f) {
     liveHoles_ = false;
     for (int h = 0; h < kFrameHookCount; ++h) {
       std::vector<Component*>& l = live_[h];
-      std::size_t w = 0;
-      for (std::size_t i = 0; i < l.size(); ++i) {
+      std::size_t w = firstHole_[h];
+      if (w >= l.size()) continue;
+      for (std::size_t i = w; i < l.size(); ++i) {
         if (!l[i]) continue;
         l[i]->activeSlot_[h] = static_cast<int>(w);
         l[w++] = l[i];
@@ -197,6 +201,7 @@ void Engine::runPendingStarts() {
       // Disabled or destroyed before its turn: it starts, if ever, when enabled again.
       if (c->started_ || !c->liveEnabled_) continue;
       c->started_ = true;
+      c->walks_ = !c->destroyRequested_ && !c->owner_->destroyRequested_;
       c->start();
     }
   }
@@ -223,6 +228,7 @@ void Engine::destroy(GameObject* obj) {
     GameObject* g = stack.back();
     stack.pop_back();
     g->destroyRequested_ = true;
+    for (auto& c : g->components_) c->walks_ = false;
     for (Transform* t : g->transform()->children()) stack.push_back(t->gameObject());
   }
   destroyQueue_.push_back(obj);
@@ -245,6 +251,7 @@ void Engine::destroy(GameObject* obj, float delaySeconds) {
 void Engine::destroy(Component* c) {
   if (!c || c->destroyRequested_) return;
   c->destroyRequested_ = true;
+  c->walks_ = false;
   componentDestroyQueue_.push_back(c);
 }
 
@@ -263,7 +270,10 @@ void Engine::destroyNow(GameObject* obj) {
   std::vector<GameObject*> tree{obj};
   for (std::size_t i = 0; i < tree.size(); ++i)
     for (Transform* t : tree[i]->transform()->children()) tree.push_back(t->gameObject());
-  for (GameObject* g : tree) g->destroyRequested_ = true;
+  for (GameObject* g : tree) {
+    g->destroyRequested_ = true;
+    for (auto& c : g->components_) c->walks_ = false;
+  }
   for (GameObject* g : tree)
     for (std::size_t i = 0; i < g->components_.size(); ++i) deactivate(g->components_[i].get());
   for (GameObject* g : tree)

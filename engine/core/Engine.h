@@ -212,6 +212,8 @@ class Engine {
   std::vector<Component*> live_[kFrameHookCount];
   int walkDepth_ = 0;
   bool liveHoles_ = false;  // a component left a list during a walk: compact when the walk ends
+  // Lowest hole index per list (the list's size when it has none): compaction starts there.
+  std::size_t firstHole_[kFrameHookCount] = {};
   // Held by handle: a component destroyed while waiting simply drops out.
   std::vector<Handle<Component>> pendingStart_;
   std::vector<Handle<Component>> deferredActivation_;

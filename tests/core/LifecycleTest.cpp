@@ -143,6 +143,49 @@ TEST_F(Lifecycle, PassiveComponentsLeaveTheFrameWalks) {
   EXPECT_EQ(e.walkedCount(FrameHook::LateUpdate), 0u) << "and not the ones it does not";
 }
 
+TEST_F(Lifecycle, ComponentsToBeDestroyedGetNoMoreFrameHooks) {
+  GameObject* g = GameObject::create("a");
+  auto* gone = g->addComponent<Recorder>(&j, "gone");
+  g->addComponent<Recorder>(&j, "kept");
+  e.step(0.02f);
+  e.destroy(gone);
+  // Added to an object already on its way out: it starts, but is never walked.
+  GameObject* doomed = GameObject::create("d");
+  e.destroy(doomed);
+  doomed->addComponent<Recorder>(&j, "late");
+  j.clear();
+  e.step(0.02f);
+  EXPECT_EQ(
+      j, (std::vector<std::string>{"late:start", "kept:fixedUpdate", "kept:update", "kept:lateUpdate",
+                                   "gone:onDisable", "gone:onDestroy", "late:onDisable", "late:onDestroy"}));
+}
+
+TEST_F(Lifecycle, DisablingDuringAWalkKeepsTheOthersInOrder) {
+  struct Switcher : Component {
+    std::vector<Component*> off;
+    void update() override {
+      for (Component* c : off) c->setEnabled(false);
+      off.clear();
+    }
+  };
+  auto* s = GameObject::create("s")->addComponent<Switcher>();
+  std::vector<Recorder*> r;
+  for (int i = 0; i < 6; ++i)
+    r.push_back(GameObject::create("r")->addComponent<Recorder>(&j, std::to_string(i)));
+  e.step(0.02f);
+  // Later slots first, in every list the recorders are in, so the walk leaves holes out of order.
+  s->off = {r[4], r[1]};
+  e.step(0.02f);
+  r[1]->setEnabled(true);
+  j.clear();
+  e.step(0.02f);
+  std::vector<std::string> updates;
+  for (const std::string& n : j)
+    if (n.ends_with(":update")) updates.push_back(n.substr(0, n.find(':')));
+  EXPECT_EQ(updates, (std::vector<std::string>{"0", "2", "3", "5", "1"}));
+  EXPECT_EQ(e.walkedCount(FrameHook::Update), 6u) << "the walk's holes are closed when it ends";
+}
+
 TEST_F(Lifecycle, LookupsByNameTagTypeAndHierarchy) {
   GameObject* root = GameObject::create("root");
   GameObject* mid = GameObject::create("mid", root->transform());
