@@ -64,27 +64,17 @@ inline btScalar finish(btSolverBody& a, btSolverBody& b, const btSolverConstrain
   return static_cast<btScalar>(delta * (1. / c.m_jacDiagABInv));
 }
 
-btScalar rowGeneric(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+// A contact row has only a lower limit; a friction row has both.
+template <bool kUpper>
+btScalar row(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
   float delta = impulseStep(a, b, c);
   const float sum = static_cast<float>(c.m_appliedImpulse) + delta;
   if (sum < c.m_lowerLimit) {
     delta = c.m_lowerLimit - c.m_appliedImpulse;
     c.m_appliedImpulse = c.m_lowerLimit;
-  } else if (sum > c.m_upperLimit) {
+  } else if (kUpper && sum > c.m_upperLimit) {
     delta = c.m_upperLimit - c.m_appliedImpulse;
     c.m_appliedImpulse = c.m_upperLimit;
-  } else {
-    c.m_appliedImpulse = sum;
-  }
-  return finish(a, b, c, delta);
-}
-
-btScalar rowLowerLimit(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
-  float delta = impulseStep(a, b, c);
-  const float sum = static_cast<float>(c.m_appliedImpulse) + delta;
-  if (sum < c.m_lowerLimit) {
-    delta = c.m_lowerLimit - c.m_appliedImpulse;
-    c.m_appliedImpulse = c.m_lowerLimit;
   } else {
     c.m_appliedImpulse = sum;
   }
@@ -107,7 +97,7 @@ btScalar Solver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, int nu
 
 btSingleConstraintRowSolver Solver::packedRowGeneric() {
 #ifdef GOBBLE_PACKED_ROWS
-  return &rowGeneric;
+  return &row<true>;
 #else
   return nullptr;
 #endif
@@ -115,7 +105,7 @@ btSingleConstraintRowSolver Solver::packedRowGeneric() {
 
 btSingleConstraintRowSolver Solver::packedRowLowerLimit() {
 #ifdef GOBBLE_PACKED_ROWS
-  return &rowLowerLimit;
+  return &row<false>;
 #else
   return nullptr;
 #endif
