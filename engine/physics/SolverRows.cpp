@@ -90,23 +90,16 @@ btScalar Solver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, int nu
                                               const btContactSolverInfo& info, btIDebugDraw* draw) {
   const btScalar r = btSequentialImpulseConstraintSolver::solveGroupCacheFriendlySetup(
       bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, draw);
-  if (btSingleConstraintRowSolver g = packedRowGeneric()) m_resolveSingleConstraintRowGeneric = g;
-  if (btSingleConstraintRowSolver l = packedRowLowerLimit()) m_resolveSingleConstraintRowLowerLimit = l;
+  if (btSingleConstraintRowSolver g = packedRow(true)) m_resolveSingleConstraintRowGeneric = g;
+  if (btSingleConstraintRowSolver l = packedRow(false)) m_resolveSingleConstraintRowLowerLimit = l;
   return r;
 }
 
-btSingleConstraintRowSolver Solver::packedRowGeneric() {
+btSingleConstraintRowSolver Solver::packedRow(bool upperLimit) {
 #ifdef GOBBLE_PACKED_ROWS
-  return &row<true>;
+  return upperLimit ? &row<true> : &row<false>;
 #else
-  return nullptr;
-#endif
-}
-
-btSingleConstraintRowSolver Solver::packedRowLowerLimit() {
-#ifdef GOBBLE_PACKED_ROWS
-  return &row<false>;
-#else
+  (void)upperLimit;
   return nullptr;
 #endif
 }

@@ -317,9 +317,9 @@ bool childPairAllowed(const btCollisionShape* s0, const btCollisionShape* s1);
 // solve's set-up, so they are put back after it.
 class Solver : public btSequentialImpulseConstraintSolver {
  public:
-  // The packed row steps, or null where the processor has none (Bullet's own are then kept).
-  static btSingleConstraintRowSolver packedRowGeneric();
-  static btSingleConstraintRowSolver packedRowLowerLimit();
+  // The packed row step for friction rows (with an upper limit) or contact rows (a lower limit
+  // alone), or null where the processor has none (Bullet's own are then kept).
+  static btSingleConstraintRowSolver packedRow(bool upperLimit);
 
  protected:
   btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,

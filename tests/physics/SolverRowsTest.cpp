@@ -42,7 +42,7 @@ bool sameBits(const btVector3& a, const btVector3& b) {
 
 // The packed row steps must give Bullet's own results to the bit, whichever limit clamps.
 TEST(SolverRows, PackedRowsMatchBulletsOwnToTheBit) {
-  if (!Solver::packedRowGeneric()) GTEST_SKIP() << "no packed rows on this processor";
+  if (!Solver::packedRow(true)) GTEST_SKIP() << "no packed rows on this processor";
   btSequentialImpulseConstraintSolver reference;
   const RowCase cases[] = {
       {"contact rows", true, 0.0f, false},
@@ -55,8 +55,7 @@ TEST(SolverRows, PackedRowsMatchBulletsOwnToTheBit) {
   for (const RowCase& rc : cases) {
     SCOPED_TRACE(rc.name);
     std::mt19937 rng(7);
-    const btSingleConstraintRowSolver mine =
-        rc.lowerOnly ? Solver::packedRowLowerLimit() : Solver::packedRowGeneric();
+    const btSingleConstraintRowSolver mine = Solver::packedRow(!rc.lowerOnly);
     const btSingleConstraintRowSolver theirs = rc.lowerOnly
                                                    ? reference.getScalarConstraintRowSolverLowerLimit()
                                                    : reference.getScalarConstraintRowSolverGeneric();
